@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvr.h"
+#include "kvrcore_global.h"
+
+namespace tarvo {
+
+class IHostServices;
+
+// The working list: owns its KVRs, index 0 is the top (new KVRs go there), counts the
+// marked ones and is kept in the project folder between runs.
+class KVRCORE_EXPORT TKVRList {
+ public:
+  // Stores the folder (ending with a path separator); when not empty creates it with
+  // all missing parents and deletes every "*.v" file in it.
+  explicit TKVRList(std::string projectFolder);
+  TKVRList(const TKVRList&) = delete;
+  TKVRList& operator=(const TKVRList&) = delete;
+  ~TKVRList();
+
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  // Creates a KVR with the next serial number and puts it at index 0. Returns the
+  // former item count (the position it was appended at before the move).
+  int AddNew(const std::string& name, const std::string& comment);
+  // Takes ownership of an existing KVR and puts it at index 0.
+  void Insert0(std::unique_ptr<TKVR> kvr);
+
+  // Throw ListIndexError when index is outside the list.
+  TKVR& Get(int index);
+  const TKVR& Get(int index) const;
+  TKVR& operator[](int index) { return Get(index); }
+
+  int IndexOf(const TKVR* kvr) const;
+  // First KVR (lowest index) whose name equals name exactly, or nullptr.
+  TKVR* FindByName(const std::string& name) const;
+  void Remove(TKVR* kvr);
+  void Delete(int index);
+  void Move(int from, int to);
+  void Clear();
+
+  bool IsMarked(int index) const;
+  void SetMarked(int index, bool flag);
+  // N-th marked KVR counting from 0; the last marked one found when fewer are
+  // marked; nullptr when none is.
+  TKVR* GetMarked(int n) const;
+
+  // Project folder: "kvrcount" and 0.kvr, 1.kvr, ...
+  void SaveProject();
+  void LoadProject();
+
+  std::string ProjectFolder;
+  int32_t SerialCounter = 0;
+  int32_t MarkedCount = 0;
+  std::string ProjectName;
+  intptr_t MainWindow = 0;
+  IHostServices* Application = nullptr;  // host services; modules take the program path here
+  void* MainForm = nullptr;
+
+ private:
+  void CheckIndex(int index) const;
+  std::vector<std::unique_ptr<TKVR>> items_;
+};
+
+}  // namespace tarvo

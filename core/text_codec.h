@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kvrcore_global.h"
+
+namespace tarvo {
+
+// Text conversions between the in-memory form (UTF-8) and the code pages the stations
+// exchange: Windows-1251 for text files, CP866 for the station printer. Characters a
+// code page cannot hold become '?' (never a failure, never a cut text).
+KVRCORE_EXPORT std::string Utf8ToCp1251(std::string_view utf8);
+KVRCORE_EXPORT std::string Cp1251ToUtf8(std::string_view cp1251);
+KVRCORE_EXPORT std::string Utf8ToCp866(std::string_view utf8);
+KVRCORE_EXPORT std::u16string Utf8ToUtf16(std::string_view utf8);
+KVRCORE_EXPORT std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// True when the bytes are well-formed UTF-8.
+KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
+// A file's bytes as UTF-8: taken as UTF-8 when valid, otherwise as Windows-1251.
+KVRCORE_EXPORT std::string DecodeTextFile(std::string_view bytes);
+
+// Reads a whole text file (UTF-8 or Windows-1251) and splits it into lines; CR LF and
+// lone LF both end a line; a final line without an end is kept. Throws FileError.
+KVRCORE_EXPORT std::vector<std::string> ReadTextLines(const std::string& path);
+// Writes lines in Windows-1251, each followed by CR LF. Throws FileError.
+KVRCORE_EXPORT void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                                   bool append = false);
+
+}  // namespace tarvo

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, installs the application folder, starts the private
+# storage server and starts the program. Arguments are passed to the program.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+APP_HOME="${TARVO_HOME:-$HOME/TarvoKVR}"
+
+install_missing_packages
+configure_and_build -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=OFF
+
+# Install into a staging folder, then copy into the application folder without
+# touching the user's own files (projects, macros, settings, logs).
+STAGE="$BUILD_DIR/stage"
+rm -rf "$STAGE"
+cmake --install "$BUILD_DIR" --prefix "$STAGE" >/dev/null
+mkdir -p "$APP_HOME"
+(cd "$STAGE" && find . -type f -o -type l) | while read -r f; do
+  rel="${f#./}"
+  case "$rel" in
+    Projects/*|Macro/*|logs/*|*.ini)
+      [ -e "$APP_HOME/$rel" ] && continue ;;
+  esac
+  mkdir -p "$APP_HOME/$(dirname "$rel")"
+  cp -a "$STAGE/$rel" "$APP_HOME/$rel"
+done
+mkdir -p "$APP_HOME/Projects" "$APP_HOME/Macro" "$APP_HOME/Modules" "$APP_HOME/Templates"
+
+if [ -x "$ROOT/scripts/storage-server.sh" ]; then
+  export TARVO_STORAGE_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage"
+  "$ROOT/scripts/storage-server.sh" start
+  "$ROOT/scripts/storage-server.sh" configure "$APP_HOME/TarvoKVR.ini"
+fi
+
+if [ -x "$APP_HOME/TarvoKVR" ]; then
+  exec "$APP_HOME/TarvoKVR" "$@"
+elif [ -x "$APP_HOME/kvrbatch" ]; then
+  exec "$APP_HOME/kvrbatch" --app-dir "$APP_HOME" "$@"
+else
+  echo "The program is not built yet: the application folder $APP_HOME holds no front end."
+fi
