@@ -9,7 +9,7 @@ class TKVRList;
 
 // Loads module libraries on first use and calls their functions (IRunExtFunction).
 // Sketch of the interface the engine uses; the module host owns the details.
-class TModuleHost {
+class __attribute__((visibility("default"))) TModuleHost {
  public:
   explicit TModuleHost(std::string appFolder);
   ~TModuleHost();  // unloads every loaded library, in load order

@@ -6,15 +6,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages
 configure_and_build
 
-# The private storage server lives under the build tree and is stopped however the
-# tests end.
-if [ -x "$ROOT/scripts/storage-server.sh" ]; then
-  export TARVO_STORAGE_DIR="$BUILD_DIR/storage-test"
-  trap '"$ROOT/scripts/storage-server.sh" stop >/dev/null 2>&1 || true' EXIT
-  "$ROOT/scripts/storage-server.sh" start
-  # shellcheck disable=SC1090
-  source <("$ROOT/scripts/storage-server.sh" env)
-fi
+# Private servers the tests need (storage, printing) live under the build tree and are
+# stopped however the tests end. Each script prints the environment its clients need.
+SERVERS=()
+stop_servers() { for s in "${SERVERS[@]}"; do "$s" stop >/dev/null 2>&1 || true; done; }
+trap stop_servers EXIT
+export TARVO_SERVER_DIR="$BUILD_DIR/servers"
+for s in "$ROOT/scripts/storage-server.sh" "$ROOT/scripts/print-server.sh"; do
+  [ -x "$s" ] || continue
+  SERVERS+=("$s")
+  "$s" start
+  eval "$("$s" env)"
+done
 
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
