@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the private storage server, runs every test.
+# Installs what is missing, builds, starts the private storage and print servers, runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -11,7 +11,8 @@ configure_and_build
 SERVERS=()
 stop_servers() { for s in "${SERVERS[@]}"; do "$s" stop >/dev/null 2>&1 || true; done; }
 trap stop_servers EXIT
-export TARVO_SERVER_DIR="$BUILD_DIR/servers"
+export TARVO_STORAGE_DIR="$BUILD_DIR/servers/storage"
+export TARVO_PRINT_DIR="$BUILD_DIR/servers/print"
 for s in "$ROOT/scripts/storage-server.sh" "$ROOT/scripts/print-server.sh"; do
   [ -x "$s" ] || continue
   SERVERS+=("$s")
