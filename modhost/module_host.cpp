@@ -1,11 +1,122 @@
-// Placeholder until the module host lands: every call fails with result 1.
 #include "modhost/module_host.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app_paths.h"
+#include "core/kvr_list.h"
+#include "core/module_abi.h"
 
 namespace tarvo {
 
-TModuleHost::TModuleHost(std::string) {}
-TModuleHost::~TModuleHost() = default;
-int32_t TModuleHost::RunExtFunction(TKVRList&, const std::string&, const std::string&) { return 1; }
-void TModuleHost::UnloadAll() {}
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+}
+
+std::string LoaderMessage() {
+  const char* text = dlerror();
+  return text ? text : "";
+}
+
+// ELF32_ST_TYPE and ELF64_ST_TYPE are the same mask.
+bool IsFunctionType(unsigned type) { return type == STT_FUNC || type == STT_GNU_IFUNC; }
+
+// The function the library itself defines under that name, or nullptr. dlsym also
+// searches the library's dependencies (the C library, libkvrcore, ...); a name found
+// there, or a data symbol, is not a module function of this library.
+void* OwnFunction(void* handle, const std::string& name) {
+  void* address = dlsym(handle, name.c_str());
+  if (!address) return nullptr;
+  struct link_map* own = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0) return nullptr;
+  Dl_info info{};
+  void* symbolEntry = nullptr;
+  if (dladdr1(address, &info, &symbolEntry, RTLD_DL_SYMENT) == 0) return nullptr;
+  const auto* symbol = static_cast<const ElfW(Sym)*>(symbolEntry);
+  struct link_map* owner = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0) return nullptr;
+  if (owner != own) return nullptr;
+  if (symbol && !IsFunctionType(ELF64_ST_TYPE(symbol->st_info))) return nullptr;
+  return address;
+}
+
+TModuleCallResult Failure(TModuleCallStatus status, std::string detail = {}) {
+  return {status, 1, std::move(detail)};
+}
+
+}  // namespace
+
+const char* ModuleCallStatusName(TModuleCallStatus status) {
+  switch (status) {
+    case TModuleCallStatus::Called: return "called";
+    case TModuleCallStatus::FileNotFound: return "file not found";
+    case TModuleCallStatus::DoesNotLoad: return "does not load";
+    case TModuleCallStatus::NoSuchFunction: return "no such function";
+    case TModuleCallStatus::ModuleRaised: return "module raised an error";
+  }
+  return "unknown";
+}
+
+TModuleHost::TModuleHost(std::string appFolder) : appFolder_(std::move(appFolder)) {}
+
+TModuleHost::~TModuleHost() { UnloadAll(); }
+
+int32_t TModuleHost::RunExtFunction(TKVRList& list, const std::string& modulePath,
+                                    const std::string& functionName) {
+  return Call(list, modulePath, functionName).Code;
+}
+
+TModuleCallResult TModuleHost::Call(TKVRList& list, const std::string& modulePath,
+                                    const std::string& functionName) {
+  void* function = FindLoaded(functionName);
+  if (!function) {
+    const std::string fullPath = AppPath(appFolder_, modulePath);
+    if (!IsFile(fullPath)) return Failure(TModuleCallStatus::FileNotFound, fullPath);
+    dlerror();
+    void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handles_.push_back(handle);  // an empty entry records a failed load
+    if (!handle) return Failure(TModuleCallStatus::DoesNotLoad, LoaderMessage());
+    function = OwnFunction(handle, functionName);
+    if (!function) return Failure(TModuleCallStatus::NoSuchFunction, fullPath);
+  }
+  auto moduleFunction = reinterpret_cast<TModuleFunction>(function);
+  try {
+    return {TModuleCallStatus::Called, moduleFunction(&list), {}};
+  } catch (const std::exception& e) {
+    return Failure(TModuleCallStatus::ModuleRaised, e.what());
+  } catch (...) {
+    return Failure(TModuleCallStatus::ModuleRaised);
+  }
+}
+
+void* TModuleHost::FindLoaded(const std::string& functionName) const {
+  for (void* handle : handles_) {
+    if (!handle) continue;
+    if (void* function = OwnFunction(handle, functionName)) return function;
+  }
+  return nullptr;
+}
+
+void TModuleHost::UnloadAll() {
+  for (void* handle : handles_) {
+    if (handle) dlclose(handle);
+  }
+  handles_.clear();
+}
+
+std::vector<bool> TModuleHost::LoadedEntries() const {
+  std::vector<bool> entries;
+  entries.reserve(handles_.size());
+  for (void* handle : handles_) entries.push_back(handle != nullptr);
+  return entries;
+}
 
 }  // namespace tarvo
