@@ -51,6 +51,8 @@ class KVRCORE_EXPORT TKVRList {
   TKVR* GetMarked(int n) const;
 
   // Project folder: "kvrcount" and 0.kvr, 1.kvr, ...
+  // SaveProject writes the new files into a staging subfolder first and moves them in
+  // only when all were written, so a failed save (FileError) keeps the old project.
   void SaveProject();
   void LoadProject();
 

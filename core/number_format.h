@@ -15,6 +15,9 @@ namespace tarvo {
 // 1E-4 <= |v| < 1E15, else exponent form with the shortest exponent and no "+"
 // ("1E-5", "1.5E20"); "0" for zero; "NAN", "INF", "-INF" for the special values.
 KVRCORE_EXPORT std::string FloatToStr(double v);
+// The same general form with the given number of significant digits (1..17);
+// FloatToStr(v) == FloatToStrG(v, 15). Single-precision values read best with 7.
+KVRCORE_EXPORT std::string FloatToStrG(double v, int digits);
 // Fixed notation with the given number of decimals ("0.00" style), rounding half away
 // from zero on the decimal digits of the value.
 KVRCORE_EXPORT std::string FloatToStrF(double v, int decimals);
@@ -32,9 +35,12 @@ KVRCORE_EXPORT bool TryStrToFloat(std::string_view s, double& v);
 KVRCORE_EXPORT bool TryStrToInt(std::string_view s, int32_t& v);
 KVRCORE_EXPORT std::string IntToStr(int64_t v);
 
-// printf-style formatting of one number: %d %f %e %g %s with flags, width, precision
-// ("%8.2f", "%-10s", "%5d"); the decimal separator is always ".". Throws ConvertError
-// on a pattern that does not fit the value.
+// printf-style formatting of one number: %d %i %u %x %X %f %n %e %g %s with flags
+// (- + blank 0), width and precision ("%8.2f", "%-10s", "%5d"); the decimal separator
+// is always ".". Defaults: %f two decimals, %g the FloatToStr form with 15 digits,
+// %e 15 digits as "1.00000000000000E+002", %s the FloatToStr text. Integer
+// conversions need a whole value. Throws ConvertError on a pattern that does not fit
+// the value (or holds a second placeholder).
 KVRCORE_EXPORT std::string FormatNumber(std::string_view pattern, double v);
 
 // Date-time values are days since 30.12.1899 with the time of day as fraction.

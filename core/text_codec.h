@@ -17,6 +17,12 @@ KVRCORE_EXPORT std::string Utf8ToCp866(std::string_view utf8);
 KVRCORE_EXPORT std::u16string Utf8ToUtf16(std::string_view utf8);
 KVRCORE_EXPORT std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// Letter case of ASCII and Cyrillic letters; other characters are kept as they are.
+KVRCORE_EXPORT std::string ToLowerText(std::string_view utf8);
+KVRCORE_EXPORT std::string ToUpperText(std::string_view utf8);
+// True when a and b are equal ignoring the letter case of ASCII and Cyrillic letters.
+KVRCORE_EXPORT bool SameText(std::string_view a, std::string_view b);
+
 // True when the bytes are well-formed UTF-8.
 KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
 // A file's bytes as UTF-8: taken as UTF-8 when valid, otherwise as Windows-1251.

@@ -71,7 +71,8 @@ class KVRCORE_EXPORT TVariant {
   double ToDouble() const;
 
   // The value as text, formatted with the system's number and date-time rules
-  // (shortest 15-digit general form, "dd.mm.yyyy hh:nn:ss" for date-times,
+  // (shortest 15-digit general form, 7 digits for Single, "dd.mm.yyyy h:nn:ss" for
+  // date-times with the date alone when the time is 0 and the time alone on day 0,
   // "True"/"False" for Booleans, empty for Empty and Null).
   std::string ToText() const;
 

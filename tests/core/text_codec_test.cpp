@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "core/text_codec.h"
+#include "temp_folder.h"
+
+namespace tarvo {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+TEST(TextCodec, Cp1251RoundTripAndReplacement) {
+  const std::string word = "Привет, Ёж №1";
+  const std::string cp = Utf8ToCp1251(word);
+  EXPECT_EQ(cp, "\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6 \xB9" "1");
+  EXPECT_EQ(Cp1251ToUtf8(cp), word);
+  // Characters outside the code page, and malformed UTF-8, become one '?' each.
+  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD" "b\xFF" "c"), "a?b?c");
+  EXPECT_EQ(Cp1251ToUtf8("x\x98y"), "x?y");  // 0x98 is unassigned
+  EXPECT_EQ(Utf8ToCp866("Да"), "\x84\xA0");
+}
+
+TEST(TextCodec, Utf16ConversionsKeepSurrogatePairs) {
+  const std::string text = "Ж\xF0\x9F\x98\x80z";  // U+1F600 needs a pair
+  const std::u16string wide = Utf8ToUtf16(text);
+  EXPECT_EQ(wide, (std::u16string{u'Ж', 0xD83D, 0xDE00, u'z'}));
+  EXPECT_EQ(Utf16ToUtf8(wide), text);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a?b");  // lone surrogate
+}
+
+TEST(TextCodec, Utf8Validity) {
+  EXPECT_TRUE(IsValidUtf8("plain Кириллица"));
+  for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xD0", "\xCF\xF0"})
+    EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFok"), "ok");
+  EXPECT_EQ(DecodeTextFile("\xC4\xE0"), "Да");
+}
+
+TEST(TextCodec, CaseFoldingCoversCyrillic) {
+  EXPECT_EQ(ToLowerText("MaCRO Ёлка ПАПКА"), "macro ёлка папка");
+  EXPECT_EQ(ToUpperText("macro ёлка"), "MACRO ЁЛКА");
+  EXPECT_TRUE(SameText("Модуль.DLL", "мОДУЛЬ.dll"));
+  EXPECT_FALSE(SameText("abc", "abd"));
+}
+
+TEST(TextCodec, TextFilesAreWrittenIn1251WithCrLfAndReadEitherWay) {
+  TempFolder dir;
+  const std::string path = dir / "a.txt";
+  WriteTextLines(path, {"Строка 1", "", "line 3"});
+  EXPECT_EQ(ReadBytes(path), "\xD1\xF2\xF0\xEE\xEA\xE0 1\r\n\r\nline 3\r\n");
+  WriteTextLines(path, {"+"}, true);
+  EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"Строка 1", "", "line 3", "+"}));
+
+  WriteBytes(path, "utf8 Строка\nmixed\r\nlast");
+  EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"utf8 Строка", "mixed", "last"}));
+  WriteBytes(path, "");
+  EXPECT_TRUE(ReadTextLines(path).empty());
+
+  EXPECT_THROW(ReadTextLines(dir / "missing.txt"), FileError);
+  EXPECT_THROW(WriteTextLines(dir / "no/such/folder.txt", {"x"}), FileError);
+}
+
+}  // namespace
+}  // namespace tarvo
