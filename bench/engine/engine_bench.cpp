@@ -1,0 +1,96 @@
+// Speed of the command engine: a long macro through the runner, and the dispatcher's
+// own cost per command with and without the debug log.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/host_services.h"
+#include "core/kvr_list.h"
+#include "engine/engine.h"
+
+namespace tarvo {
+namespace {
+
+// A front end that shows nothing, as kvrbatch does for status and refresh.
+class NullHost : public IHostServices {
+ public:
+  void ShowMessage(const std::string&, const std::string&, Icon) override {}
+  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer a) override { return a; }
+  bool InputText(const std::string&, const std::string&, std::string&) override { return true; }
+  bool ChooseOpenFile(const FileDialog&, std::string&) override { return false; }
+  bool ChooseSaveFile(const FileDialog&, std::string&) override { return false; }
+  bool ChooseFolder(const std::string&, std::string&) override { return false; }
+  void SetStatusText(const std::string&) override {}
+  void RefreshList() override {}
+  std::string ProgramPath() const override { return "/tmp/kvrbatch"; }
+  void PostDataMessage(uint32_t, intptr_t, intptr_t) override {}
+};
+
+class AppFolder {
+ public:
+  AppFolder() : path_(std::filesystem::temp_directory_path() / ("tarvo_engine_bench_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_ / "Macro");
+  }
+  ~AppFolder() { std::filesystem::remove_all(path_); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+constexpr int kMacroLines = 100000;
+
+void BM_MacroOf100000Lines(benchmark::State& state) {
+  AppFolder app;
+  {
+    std::ofstream macro(app.Path() + "/Macro/long.mrs", std::ios::binary);
+    macro << "bench\r\n<--- Begin Macro --->\r\n";
+    for (int i = 0; i < kMacroLines / 2; ++i) macro << "IInsertConst(1)\r\nIDeleteCurrentKVR(0)\r\n";
+  }
+  NullHost host;
+  TEngine engine(app.Path(), host);
+  const TCommandArgs args{"\\Macro\\long.mrs"};
+  for (auto _ : state) {
+    if (engine.RunCommand("IRunMacro", args) != 0) state.SkipWithError("macro failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kMacroLines);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(kMacroLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MacroOf100000Lines)->Unit(benchmark::kMillisecond);
+
+// One command with a handler that does nothing: lookup, status text, refresh,
+// recording (and the debug log when asked), as a menu click costs.
+void DispatchNop(benchmark::State& state, bool debugLog) {
+  AppFolder app;
+  NullHost host;
+  TEngine engine(app.Path(), host);
+  TEngineState& s = engine.State();
+  s.Recording = true;
+  s.DebugLog = debugLog;
+  const std::string name = "IRefreshKVRForm";  // bound to a no-op without a GUI
+  const TCommandArgs args{"0"};
+  int n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine.RunCommand(name, args));
+    if (++n == 65536) {  // keep the logs from growing through the whole run
+      n = 0;
+      s.RecordedLines.clear();
+      s.DebugLines.clear();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DispatcherOverhead(benchmark::State& state) { DispatchNop(state, false); }
+void BM_DispatcherOverheadDebugLog(benchmark::State& state) { DispatchNop(state, true); }
+BENCHMARK(BM_DispatcherOverhead);
+BENCHMARK(BM_DispatcherOverheadDebugLog);
+
+}  // namespace
+}  // namespace tarvo
+
+BENCHMARK_MAIN();

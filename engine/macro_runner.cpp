@@ -1,0 +1,141 @@
+#include "core/app_paths.h"
+#include "core/errors.h"
+#include "core/host_services.h"
+#include "core/kvr_list.h"
+#include "core/text_codec.h"
+#include "engine/builtin_commands.h"
+#include "engine/engine.h"
+#include "engine/macro_parser.h"
+#include "engine/message_table.h"
+
+namespace tarvo {
+
+namespace {
+
+// Deepest nesting of macro runs (a macro running itself, directly or through others).
+constexpr int kMaxMacroNesting = 64;
+
+bool IsExitLine(std::string_view line) {
+  if (line.size() != 4) return false;
+  for (size_t i = 0; i < 4; ++i)
+    if ((line[i] & ~0x20) != "EXIT"[i]) return false;
+  return true;
+}
+
+// Saves the states a macro run changes and restores them however the run ends.
+class MacroRunScope {
+ public:
+  explicit MacroRunScope(TEngineState& state)
+      : state_(state), macroRunning_(state.MacroRunning), recording_(state.Recording) {
+    state_.SuppressErrors = true;
+    state_.MacroRunning = true;
+    state_.Recording = false;  // the lines of a macro are not recorded, only its IRunMacro
+    ++state_.MacroDepth;
+  }
+  ~MacroRunScope() {
+    state_.Recording = recording_;
+    state_.MacroRunning = macroRunning_;
+    state_.SuppressErrors = false;
+    if (--state_.MacroDepth == 0) state_.NestingAborted = false;
+  }
+  MacroRunScope(const MacroRunScope&) = delete;
+  MacroRunScope& operator=(const MacroRunScope&) = delete;
+
+ private:
+  TEngineState& state_;
+  bool macroRunning_;
+  bool recording_;
+};
+
+std::string MacroFailureText(const std::string& macroPath, size_t lineNumber,
+                             const TParsedCommand& cmd) {
+  return "Ошибка выполнения макроса: " + macroPath + "\r\n" + "Ошибка в строке №" + " " +
+         std::to_string(lineNumber) + "\r\n" + "Ошибка выполнения функции: " + cmd.Name + "(" +
+         cmd.ArgumentText + ")" + "\r\n\r\n" + "Работа макроса остановлена !";
+}
+
+int32_t RunIfTrue(TEngine& engine, const TCommandArgs& args) {
+  const std::string& command = Arg(args, 0, "IRunIfTrue");
+  const TCommandArgs inner(args.begin() + 1, args.end());
+  TKVRList& list = engine.List();
+  TEngineState& state = engine.State();
+  if (list.Count() == 0) return -1;
+  // KVR 0 without points counts as -1 and ends the loop, as does an emptied list.
+  auto conditionHolds = [&list] {
+    if (list.Count() == 0) return false;
+    const TKVR& top = list.Get(0);
+    return top.Count() > 0 && top.Point(0).y > 0;
+  };
+  while (conditionHolds()) {
+    state.StopFlag = false;
+    const bool nested = state.NestedRun;
+    state.NestedRun = true;
+    const int32_t result = engine.RunCommand(command, inner);
+    state.NestedRun = nested;
+    if (result != 0) {
+      // A failed repetition ends the loop: repeating it would only fail again,
+      // forever, with a message each time.
+      engine.Host().ShowMessage("В процессе выполнения возникла ошибка !");
+      state.StopFlag = true;
+      return -1;
+    }
+    if (state.StopFlag) break;  // stopped by the operator
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string TEngine::MacroFile(const std::string& macroPath) const {
+  if (!macroPath.empty() && macroPath.front() == '/') return macroPath;
+  return AppPath(appFolder_, macroPath);
+}
+
+int32_t TEngine::RunMacro(const std::string& macroPath) {
+  if (state_.MacroDepth >= kMaxMacroNesting) {
+    if (!state_.NestingAborted) {
+      state_.NestingAborted = true;
+      host_.ShowMessage("Макрос " + macroPath + " не запущен: превышена глубина вложенности макросов (" +
+                            std::to_string(kMaxMacroNesting) +
+                            "). Вероятно, макрос вызывает сам себя.",
+                        std::string(kApplicationTitle), IHostServices::Icon::Error);
+    }
+    state_.StopFlag = true;
+    return -1;
+  }
+  MacroRunScope scope(state_);
+  const std::vector<std::string> lines = ReadTextLines(MacroFile(macroPath));
+  size_t marker = 0;
+  while (marker < lines.size() && !IsMacroMarker(lines[marker])) ++marker;
+  if (marker == lines.size())
+    throw FormatError("В макросе " + macroPath + " нет строки " + std::string(kMacroMarker));
+
+  for (size_t i = marker + 1; i < lines.size(); ++i) {
+    const std::string_view line = TrimLine(lines[i]);
+    if (line.empty()) continue;
+    if (IsExitLine(line)) return 0;
+    if (line.front() == ';') continue;
+    const TParsedCommand cmd = ParseCommandLine(line);
+    if (RunCommand(cmd.Name, cmd.Args) == 0) continue;
+    // While a refused nesting unwinds, only the outermost run shows its box.
+    if (!state_.NestingAborted || state_.MacroDepth == 1)
+      host_.ShowMessage(MacroFailureText(macroPath, i - marker, cmd), std::string(kApplicationTitle),
+                        IHostServices::Icon::Information);
+    state_.StopFlag = true;
+    return -1;
+  }
+  return 0;
+}
+
+namespace detail {
+
+void BindMacroCommands(TEngine& engine) {
+  TMDFunctionList& table = engine.Commands();
+  table.Bind("IRunMacro", [&engine](const TCommandArgs& args) {
+    return engine.RunMacro(Arg(args, 0, "IRunMacro"));
+  });
+  table.Bind("IRunIfTrue", [&engine](const TCommandArgs& args) { return RunIfTrue(engine, args); });
+}
+
+}  // namespace detail
+}  // namespace tarvo

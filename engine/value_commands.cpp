@@ -1,0 +1,158 @@
+#include "core/host_services.h"
+#include "core/kvr_list.h"
+#include "core/number_format.h"
+#include "engine/builtin_commands.h"
+#include "engine/engine.h"
+#include "engine/macro_parser.h"
+#include "engine/value_dialog.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* kBadValueFormat = "Неверный формат введенного значения !";
+
+// The integer at 1-based positions [first, last] of text; false when it is not one.
+bool FieldAt(std::string_view text, size_t first, size_t last, int& value) {
+  if (text.size() < first) return false;
+  return TryStrToInt(text.substr(first - 1, last - first + 1), value);
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool ParseDateTimeFields(std::string_view text, double& value) {
+  int day, month, year, hour, minute, second, ms;
+  if (!FieldAt(text, 1, 2, day) || !FieldAt(text, 4, 5, month) || !FieldAt(text, 7, 10, year) ||
+      !FieldAt(text, 12, 13, hour) || !FieldAt(text, 15, 16, minute) ||
+      !FieldAt(text, 18, 19, second) || !FieldAt(text, 22, 24, ms))
+    return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59 || ms < 0 || ms > 999)
+    return false;
+  const double date = EncodeDate(year, month, day);
+  const double time = EncodeTime(hour, minute, second, ms);
+  value = date >= 0 ? date + time : date - time;
+  return true;
+}
+
+TKVR& AddValueKVR(TKVRList& list, const std::string& name, const std::string& comment, double y) {
+  list.AddNew(name, comment);
+  TKVR& kvr = list.Get(0);
+  kvr.AddXY(0, y);
+  return kvr;
+}
+
+int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
+  const std::string& value = Arg(a, 0, "IInsertConst");
+  const double y = StrToFloat(value);  // a text that is not a number adds nothing
+  AddValueKVR(e.List(), "Const=" + value, "Const", y);
+  return 0;
+}
+
+int32_t InsertUserConst(TEngine& e, const TCommandArgs&) {
+  TValueState& values = e.Values();
+  std::string text = FloatToStr(0);
+  double entered = 0;
+  while (e.Host().InputText("Ввод переменной", "Значение переменной", text)) {
+    if (TryStrToFloat(TrimLine(text), entered)) {
+      values.VarValue = entered;
+      break;
+    }
+    e.Host().ShowMessage(kBadValueFormat);
+  }
+  AddValueKVR(e.List(), "Var=" + FloatToStr(values.VarValue), "Var", values.VarValue);
+  return 0;
+}
+
+int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
+  const std::string& kind = Arg(a, 0, "IInsertValue");
+  const std::string& value = Arg(a, 1, "IInsertValue");
+  const std::string& format = Arg(a, 2, "IInsertValue");
+  const std::string& message = Arg(a, 3, "IInsertValue");
+  TValueState& values = e.Values();
+  values.InsertValueText = value;
+  const bool dateTime = format == "DateTime";
+
+  std::string name;
+  double y = 0;
+  if (kind == "Const") {
+    name = "Const=" + value;
+    if (!TryStrToFloat(value, y)) y = 0;
+  } else {
+    if (e.State().MacroRunning) {
+      double proposed = 0;
+      if (!TryStrToFloat(value, proposed)) proposed = 0;
+      values.InsertValueText = AskValue(e.Host(), proposed, dateTime, message);
+    }
+    name = "Var=" + values.InsertValueText;
+    y = StrToFloat(values.InsertValueText);  // a text that is not a number adds nothing
+  }
+  TKVR& kvr = AddValueKVR(e.List(), name, "", y);
+  if (dateTime) kvr.YDim = "datetime";
+  return 0;
+}
+
+int32_t InsertDate(TEngine& e, const TCommandArgs&) {
+  TKVRList& list = e.List();
+  list.AddNew("KVR", "InsertDate");
+  TKVR& kvr = list.Get(0);
+  kvr.AddXY(1, Now());
+  kvr.YDim = "datetime";
+  return 0;
+}
+
+// Shows the text; a text with commas arrives split, so the pieces are joined again.
+int32_t InsertMessage(TEngine& e, const TCommandArgs& a) {
+  std::string text;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    text += a[i];
+  }
+  if (!text.empty()) e.Host().ShowMessage(text);
+  return 0;
+}
+
+}  // namespace
+
+bool ParseValueText(std::string_view text, bool dateTime, double& value) {
+  return dateTime ? ParseDateTimeFields(text, value) : TryStrToFloat(TrimLine(text), value);
+}
+
+std::string FormatValueText(double value, bool dateTime) {
+  return dateTime ? FormatDateTime("dd.mm.yyyy hh:nn:ss :zzz", value) : FloatToStr(value);
+}
+
+std::string AskValue(IHostServices& host, double proposed, bool dateTime, const std::string& request) {
+  const std::string prompt = request.empty() || request == "Empty" ? "Значение: " : request;
+  double value = proposed;
+  std::string text = FormatValueText(value, dateTime);
+  while (host.InputText("Ввод значения", prompt, text)) {
+    if (ParseValueText(text, dateTime, value)) break;
+    host.ShowMessage(kBadValueFormat);
+    value = proposed;
+    text = FormatValueText(value, dateTime);
+  }
+  return FloatToStr(value);
+}
+
+namespace detail {
+
+void BindValueCommands(TEngine& engine) {
+  using Handler = int32_t (*)(TEngine&, const TCommandArgs&);
+  const std::pair<const char*, Handler> commands[] = {
+      {"IInsertConst", InsertConst},   {"IInsertUserConst", InsertUserConst},
+      {"IInsertValue", InsertValue},   {"IInsertDate", InsertDate},
+      {"IInsertMessage", InsertMessage},
+  };
+  for (const auto& [name, handler] : commands)
+    engine.Commands().Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
+}
+
+}  // namespace detail
+}  // namespace tarvo

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/project_lock.h"
+
+extern char** environ;
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+struct BatchRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built kvrbatch on a temporary application folder, standard input closed.
+class Kvrbatch : public ::testing::Test {
+ protected:
+  Kvrbatch() {
+    app_ = fs::temp_directory_path() /
+           ("tarvo_kvrbatch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(::getpid()));
+    fs::remove_all(app_);
+    fs::create_directories(app_ / "Macro");
+  }
+  ~Kvrbatch() override { fs::remove_all(app_); }
+
+  BatchRun Run(std::vector<std::string> args) {
+    const std::string program = std::string(TARVO_APP_BUILD_DIR) + "/kvrbatch";
+    args.insert(args.begin(), {program, "--app-dir", app_.string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outFile = (app_ / ".." / (app_.filename().string() + ".out")).string();
+    const std::string errFile = outFile + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    BatchRun run;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(rc);
+      return run;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = ReadFile(outFile);
+    run.err = ReadFile(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return run;
+  }
+
+  void WriteMacro(const std::string& name, const std::string& body) {
+    WriteFile(app_ / "Macro" / name, "Описание\r\n<--- Begin Macro --->\r\n" + body);
+  }
+  std::string KvrCount() { return ReadFile(app_ / "Projects" / "kvrcount"); }
+
+  fs::path app_;
+};
+
+// The .kvr bytes of a KVR with the default header and the given name and comment
+// (ASCII, short strings), no attributes, and points (x, y) as raw doubles.
+Bytes KvrBytes(const std::string& name, const std::string& comment,
+               const std::vector<std::pair<double, double>>& points = {}) {
+  auto str = [](const std::string& s) { return Bytes{'\x06', static_cast<char>(s.size())} + s; };
+  Bytes b = str(name) + str(comment) + str("X") + str("") + str("") + str("Y") + str("") + str("");
+  b += Bytes{'\x02', '\x00', '\x02', '\x00', '\x02', static_cast<char>(points.size())};
+  for (const auto& [x, y] : points) {
+    b.append(reinterpret_cast<const char*>(&x), 8);
+    b.append(reinterpret_cast<const char*>(&y), 8);
+  }
+  return b;
+}
+
+TEST_F(Kvrbatch, MacroCreatesClonesRenamesAndSavesKVRFiles) {
+  WriteMacro("make.mrs",
+             "ICreateKVR(A,first)\r\n"
+             "ISelectKVR(0)\r\n"
+             "IClone()\r\n"
+             "INameKVR(0,)\r\n"
+             "ICommentKVR(0,)\r\n"
+             "ISaveToFile(0,out\\empty.kvr)\r\n"
+             "ISaveToFile(1,out\\a.kvr)\r\n"
+             "IInsertConst(2.5)\r\n"
+             "ISaveToFile(0,out\\c.kvr)\r\n");
+  fs::create_directories(app_ / "out");
+  const BatchRun run = Run({"\\macro\\MAKE.mrs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  EXPECT_EQ(KvrBytes("", "").size(), 24u);
+  EXPECT_EQ(ReadFile(app_ / "out" / "empty.kvr"), KvrBytes("", ""));
+  EXPECT_EQ(ReadFile(app_ / "out" / "a.kvr"), KvrBytes("A", "first"));
+  EXPECT_EQ(ReadFile(app_ / "out" / "c.kvr"), KvrBytes("Const=2.5", "Const", {{0, 2.5}}));
+  // The project keeps the list in order: Const, the renamed clone, A.
+  EXPECT_EQ(KvrCount(), "3\r\n");
+  EXPECT_EQ(ReadFile(app_ / "Projects" / "0.kvr"), KvrBytes("Const=2.5", "Const", {{0, 2.5}}));
+  EXPECT_EQ(ReadFile(app_ / "Projects" / "1.kvr"), KvrBytes("", ""));
+  EXPECT_EQ(ReadFile(app_ / "Projects" / "2.kvr"), KvrBytes("A", "first"));
+}
+
+TEST_F(Kvrbatch, ProjectFolderIsKeptBetweenRunsUnlessNoSave) {
+  ASSERT_EQ(Run({"-c", "ICreateKVR(P,kept)"}).status, 0);
+  EXPECT_EQ(KvrCount(), "1\r\n");
+  // The second run finds P on top and renames it; a plain macro file path works too.
+  WriteFile(app_ / "rename.mrs", "<--- Begin Macro --->\nINameKVR(0,Q)\n");
+  ASSERT_EQ(Run({(app_ / "rename.mrs").string()}).status, 0);
+  EXPECT_EQ(ReadFile(app_ / "Projects" / "0.kvr"), KvrBytes("Q", "kept"));
+
+  ASSERT_EQ(Run({"--no-save", "-c", "ICreateKVR(R,)"}).status, 0);
+  EXPECT_EQ(KvrCount(), "1\r\n");
+}
+
+TEST_F(Kvrbatch, ExitStatusAndStopAtTheFirstFailure) {
+  const BatchRun help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: kvrbatch [--app-dir DIR]", 0), 0u);
+
+  const BatchRun bad = Run({"--frobnicate"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("Usage:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(app_ / "Projects" / "kvrcount"));
+
+  const BatchRun failed = Run({"-c", "ICreateKVR(A,)", "-c", "ISelectKVR(5)", "-c", "ICreateKVR(B,)"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("Ошибка выполнения функции: ISelectKVR(5)"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("last error: ISelectKVR(5): "), std::string::npos) << failed.err;
+  EXPECT_EQ(KvrCount(), "1\r\n");  // B never ran; what ran is saved
+
+  const BatchRun missing = Run({"\\Macro\\none.mrs"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("IRunMacro(\\Macro\\none.mrs)"), std::string::npos);
+}
+
+TEST_F(Kvrbatch, FailingMacroLineIsReportedWithItsNumber) {
+  WriteMacro("m.mrs", "ICreateKVR(A,)\r\n; comment\r\nIMove(0,4)\r\nICreateKVR(B,)\r\n");
+  const BatchRun run = Run({"\\Macro\\m.mrs"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Ошибка в строке № 3\nОшибка выполнения функции: IMove(0,4)"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(Kvrbatch, ValueDialogsTakeTheProposedValue) {
+  WriteMacro("ask.mrs", "IInsertValue(Var,2.5,Float,Введите шаг)\r\nISaveToFile(0,v.kvr)\r\n");
+  const BatchRun run = Run({"\\Macro\\ask.mrs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Введите шаг [taken: 2.5]"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(app_ / "v.kvr"), KvrBytes("Var=2.5", "", {{0, 2.5}}));
+}
+
+TEST_F(Kvrbatch, ProjectFolderHeldByAnotherProgramIsLeftAlone) {
+  ASSERT_EQ(Run({"-c", "ICreateKVR(Mine,)"}).status, 0);
+  const std::string before = ReadFile(app_ / "Projects" / "0.kvr");
+  TProjectLock other;
+  other.Acquire((app_ / "Projects").string());
+  const BatchRun run = Run({"-c", "IDeleteCurrentKVR(0)"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("уже используется"), std::string::npos) << run.err;
+  EXPECT_EQ(KvrCount(), "1\r\n");
+  EXPECT_EQ(ReadFile(app_ / "Projects" / "0.kvr"), before);
+}
+
+TEST_F(Kvrbatch, MissingApplicationFolderIsBadUsage) {
+  const BatchRun run = Run({"--app-dir", (app_ / "nowhere").string(), "-c", "IClone()"});
+  EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace tarvo

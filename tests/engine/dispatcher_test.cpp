@@ -1,0 +1,186 @@
+#include <regex>
+
+#include "core/errors.h"
+#include "engine/message_table.h"
+#include "engine_fixture.h"
+
+namespace tarvo::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Debug lines with their durations replaced by N.
+Strings DebugLinesWithoutTimes(const TEngineState& state) {
+  static const std::regex kMs(" - [0-9]+ ms$");
+  Strings out;
+  for (const auto& line : state.DebugLines) out.push_back(std::regex_replace(line, kMs, " - N ms"));
+  return out;
+}
+
+class Dispatcher : public EngineTest {};
+
+TEST_F(Dispatcher, CommandTableHoldsTheFortyTwoNamesInOrder) {
+  const TMDFunctionList& table = engine.Commands();
+  ASSERT_EQ(table.Count(), 42);
+  EXPECT_EQ(table.Get(0).Name, "ICreateKVR");
+  EXPECT_EQ(table.Get(15).Name, "IRunMacro");
+  EXPECT_EQ(table.Get(32).Name, "IDeleteSTKVR");
+  EXPECT_EQ(table.Get(41).Name, "IInsertDate");
+  EXPECT_TRUE(engine.Commands().Bind("ISaveSTKVR", [](const TCommandArgs&) { return 7; }));
+  EXPECT_FALSE(engine.Commands().Bind("INoSuchCommand", [](const TCommandArgs&) { return 0; }));
+  EXPECT_EQ(Run("ISaveSTKVR", {"\\g\\"}), 7);
+}
+
+TEST_F(Dispatcher, RecordsLinesOfSucceededAndNonZeroCommandsButNotOfFailedOnes) {
+  MakeList({"A"}, {0});
+  engine.Commands().Bind("IEditKVR", [](const TCommandArgs&) { return 5; });
+  State().Recording = true;
+  EXPECT_EQ(Run("IClone"), 0);
+  EXPECT_EQ(Run("INameKVR", {"0", "a,b"}), 0);
+  EXPECT_EQ(Run("IEditKVR", {"0"}), 5);
+  EXPECT_EQ(Run("ISelectKVR", {"x"}), -1);
+  EXPECT_EQ(State().RecordedLines, (Strings{"IClone()", "INameKVR(0,a,b)", "IEditKVR(0)"}));
+  EXPECT_EQ(host.statusText, "ISelectKVR(x)");
+}
+
+TEST_F(Dispatcher, NestedRunIsNotRecorded) {
+  State().Recording = true;
+  State().NestedRun = true;
+  EXPECT_EQ(Run("ISelectAllKVR"), 0);
+  EXPECT_TRUE(State().RecordedLines.empty());
+}
+
+TEST_F(Dispatcher, FailureShowsMessageSetsStopFlagAndReturnsMinusOne) {
+  struct Case {
+    std::string name;
+    TCommandArgs args;
+    std::string line;
+  };
+  MakeList({"A"});
+  const std::vector<Case> cases = {
+      {"iclone", {}, "iclone()"},                        // names are case-sensitive
+      {"INoSuch", {"1"}, "INoSuch(1)"},                  // not in the table
+      {"IDeleteSTKVR", {"\\a"}, "IDeleteSTKVR(\\a)"},    // registered, nothing bound
+      {"ISelectKVR", {"5"}, "ISelectKVR(5)"},            // index outside the list
+      {"ISelectKVR", {"1x"}, "ISelectKVR(1x)"},          // not a number
+  };
+  for (const Case& c : cases) {
+    host.shown.clear();
+    State().StopFlag = false;
+    EXPECT_EQ(Run(c.name, c.args), -1) << c.line;
+    EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: " + c.line}) << c.line;
+    EXPECT_TRUE(State().StopFlag) << c.line;
+    EXPECT_EQ(State().LastError.rfind(c.line + ": ", 0), 0u) << State().LastError;
+  }
+}
+
+TEST_F(Dispatcher, FewerArgumentsThanTheCommandReadsFailCleanly) {
+  MakeList({"A", "B"});
+  const std::vector<std::pair<std::string, TCommandArgs>> cases = {
+      {"ICreateKVR", {"name"}}, {"ISelectKVR", {}},       {"IMove", {"0"}},
+      {"INameKVR", {"0"}},      {"ISaveToFile", {"0"}},   {"IRunMacro", {}},
+      {"IInsertConst", {}},     {"IInsertValue", {"Const", "1", "Float"}},
+      {"IRunIfTrue", {}},       {"IRunExtFunction", {"\\Modules\\pairops.dll"}},
+  };
+  for (const auto& [name, args] : cases) {
+    host.shown.clear();
+    EXPECT_EQ(Run(name, args), -1) << name;
+    EXPECT_EQ(host.Messages().size(), 1u) << name;
+  }
+  EXPECT_EQ(Names(), (Strings{"A", "B"}));
+}
+
+TEST_F(Dispatcher, SuppressedFailureShowsNothingAndLeavesStopFlag) {
+  State().SuppressErrors = true;
+  EXPECT_EQ(Run("INoSuch"), -1);
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_FALSE(State().StopFlag);
+}
+
+TEST_F(Dispatcher, PendingRunIfTrueWrapsTheNextCommandOnce) {
+  State().Recording = true;
+  State().RunIfTruePending = true;
+  // The list is empty, so IRunIfTrue returns -1 without running the macro.
+  EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), -1);
+  EXPECT_FALSE(State().RunIfTruePending);
+  EXPECT_EQ(State().RecordedLines, Strings{"IRunIfTrue(IRunMacro,\\Macro\\m.mrs)"});
+  EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(Dispatcher, ListIsRefreshedAfterEachCommandButNotInsideMacros) {
+  app.WriteMacro("m.mrs", {"ICreateKVR(a,b)", "IClone()", "ISelectAllKVR()"});
+  EXPECT_EQ(Run("ICreateKVR", {"x", ""}), 0);
+  EXPECT_EQ(host.refreshCount, 1);
+  EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), 0);
+  EXPECT_EQ(host.refreshCount, 2);
+  EXPECT_EQ(Run("IStartDinamikMacros", {"\\Macro\\m.mrs"}), 0);
+  EXPECT_EQ(host.refreshCount, 2);
+}
+
+TEST_F(Dispatcher, DebugLogNestsMacroLines) {
+  app.WriteMacro("outer.mrs", {"IRunMacro(\\Macro\\m.mrs)", "ISelectAllKVR()"});
+  app.WriteMacro("m.mrs", {"IClone()"});
+  State().DebugLog = true;
+  EXPECT_EQ(Run("IRunMacro", {"\\Macro\\outer.mrs"}), 0);
+  EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
+                                                 "BEGIN MACRO (\\Macro\\outer.mrs)",
+                                                 "  BEGIN MACRO (\\Macro\\m.mrs)",
+                                                 "    IClone() - N ms",
+                                                 "  END MACRO (\\Macro\\m.mrs) - N ms",
+                                                 "  ISelectAllKVR() - N ms",
+                                                 "END MACRO (\\Macro\\outer.mrs) - N ms",
+                                             }));
+  EXPECT_EQ(State().DebugIndent, "");
+}
+
+TEST_F(Dispatcher, FailedMacroRunIsLoggedAsErrorAndKeepsTheDeeperIndent) {
+  State().DebugLog = true;
+  EXPECT_EQ(Run("IRunMacro", {"\\Macro\\missing.mrs"}), -1);
+  EXPECT_EQ(Run("IClone"), 0);
+  EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
+                                                 "BEGIN MACRO (\\Macro\\missing.mrs)",
+                                                 "IRunMacro(\\Macro\\missing.mrs) - ERROR",
+                                                 "  IClone() - N ms",
+                                             }));
+}
+
+TEST_F(Dispatcher, WithoutDebugLogNothingIsLogged) {
+  app.WriteMacro("m.mrs", {"IClone()"});
+  EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), 0);
+  EXPECT_EQ(Run("INoSuch"), -1);
+  EXPECT_TRUE(State().DebugLines.empty());
+  EXPECT_TRUE(State().DebugIndent.empty());
+}
+
+TEST_F(Dispatcher, HandlerResultIsReturnedUnchanged) {
+  engine.Commands().Bind("IEditKVR", [](const TCommandArgs& a) { return static_cast<int32_t>(a.size()) + 40; });
+  EXPECT_EQ(Run("IEditKVR", {"1", "2"}), 42);
+  EXPECT_TRUE(host.shown.empty());
+}
+
+TEST(EngineMessageTable, HoldsTheTextsTheRunnerAndReporterUse) {
+  EXPECT_EQ(kMessageTable.size(), 23u);
+  EXPECT_EQ(kMessageTable[1], "Выйти из программы ?");
+  EXPECT_EQ(kMessageTable[17], "Встретилось \"пустое\" KVR !");
+  EXPECT_EQ(kMessageTable[22], "Работа макроса остановлена !");
+}
+
+TEST(CommandLineText, JoinsArgumentsWithoutQuoting) {
+  EXPECT_EQ(CommandLineText("IMove", {"3", "0"}), "IMove(3,0)");
+  EXPECT_EQ(CommandLineText("IClone", {}), "IClone()");
+  EXPECT_EQ(CommandLineText("IInsertDate", {""}), "IInsertDate()");
+}
+
+TEST(EngineIndependence, TwoEnginesInOneProcessShareNoState) {
+  TempAppFolder a, b;
+  FakeHost hostA, hostB;
+  TEngine first(a.Path(), hostA), second(b.Path(), hostB);
+  first.State().Recording = true;
+  EXPECT_EQ(first.RunCommand("ICreateKVR", {"x", ""}), 0);
+  EXPECT_EQ(first.List().Count(), 1);
+  EXPECT_EQ(second.List().Count(), 0);
+  EXPECT_TRUE(second.State().RecordedLines.empty());
+}
+
+}  // namespace
+}  // namespace tarvo::testing
