@@ -8,8 +8,8 @@ namespace tarvo {
 
 class TEngine;
 
-// The storage layer of this program, bound into the engine's command table; nullptr
-// when the program is built without storage. The engine connects it at start-up.
+// The storage layer of this program, bound into the engine's command table.
+// The engine connects it at start-up.
 std::unique_ptr<IStorageLink> CreateStorageLink(TEngine& engine);
 
 }  // namespace tarvo

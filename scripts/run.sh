@@ -29,6 +29,8 @@ mkdir -p "$APP_HOME/Projects" "$APP_HOME/Macro" "$APP_HOME/Modules" "$APP_HOME/T
 if [ -x "$ROOT/scripts/storage-server.sh" ]; then
   export TARVO_STORAGE_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage"
   "$ROOT/scripts/storage-server.sh" start
+  # The exchange module's joining functions connect with the client library's defaults.
+  eval "$("$ROOT/scripts/storage-server.sh" env)"
   "$ROOT/scripts/storage-server.sh" configure "$APP_HOME/TarvoKVR.ini"
 fi
 

@@ -1,0 +1,72 @@
+#include "storage/cmd/storage_module.h"
+
+#include <charconv>
+
+#include "core/number_format.h"
+#include "engine/engine.h"
+
+namespace tarvo {
+
+namespace {
+
+unsigned PortNumber(const std::string& text) {
+  unsigned port = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), port);
+  return r.ec == std::errc() && port <= 65535 ? port : 0;
+}
+
+}  // namespace
+
+std::string StorageStampName(double dt) { return DateToStr(dt) + " " + TimeToStr(dt); }
+
+TStorageModule::TStorageModule(TEngine& engine) : engine_(engine) { BindCommands(); }
+
+TStorageModule::~TStorageModule() = default;
+
+bool TStorageModule::Connect(const StorageSettings& s) {
+  Storage();
+  return storage_.Connect(s.Host, s.Login, s.Password, s.Name, PortNumber(s.Port));
+}
+
+void TStorageModule::Close() { storage_.Disconnect(); }
+
+TKVRStorage& TStorageModule::Storage() {
+  storage_.SetKVRList(&engine_.List());
+  return storage_;
+}
+
+std::unique_ptr<TVisualKVRStorage> TStorageModule::MakeView(IStorageListView& view) {
+  return std::make_unique<TVisualKVRStorage>(
+      Storage(), view, engine_.Host(),
+      [this](const std::string& name, const std::vector<std::string>& args) {
+        return engine_.RunCommand(name, args);
+      });
+}
+
+void TStorageModule::BindCommands() {
+  using Action = int32_t (*)(TKVRStorage&, const std::string&);
+  struct Entry {
+    const char* name;
+    Action action;
+  };
+  static constexpr Entry entries[] = {
+      {"IDeleteSTKVR", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
+      {"IDeleteSTGroup", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
+      {"ILoadSTKVR",
+       [](TKVRStorage& s, const std::string& p) { return s.LoadKVR(p) == kStorageNotFound ? -1 : 0; }},
+      {"ISaveSTKVR", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
+      {"ISaveSTKVRToDir",
+       [](TKVRStorage& s, const std::string& p) {
+         s.SaveMarked(p + StorageStampName(Now()) + "\\");
+         return 0;
+       }},
+      {"IMakeSTGroup", [](TKVRStorage& s, const std::string& p) { s.MakeGroup(p); return 0; }},
+  };
+  for (const Entry& e : entries) {
+    engine_.Commands().Bind(e.name, [this, e](const TCommandArgs& args) -> int32_t {
+      return e.action(Storage(), Arg(args, 0, e.name));
+    });
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,179 @@
+#include "storage/cmd/visual_kvr_storage.h"
+
+#include <algorithm>
+
+#include "core/host_services.h"
+#include "core/kvr_list.h"
+#include "core/text_codec.h"
+#include "storage/kvr_storage.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kGroupImage = 1;
+constexpr int kKVRImage = 0;
+// Names listed in the overwrite question before "...".
+constexpr size_t kListedNames = 10;
+
+std::u16string FoldCase(const std::string& text) {
+  std::u16string s = Utf8ToUtf16(text);
+  for (char16_t& c : s) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+    else if (c >= 0x0410 && c <= 0x042F) c = static_cast<char16_t>(c + 0x20);  // А..Я
+    else if (c >= 0x0400 && c <= 0x040F) c = static_cast<char16_t>(c + 0x50);  // Ѐ..Џ, Ё
+  }
+  return s;
+}
+
+}  // namespace
+
+bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
+
+TVisualKVRStorage::TVisualKVRStorage(TKVRStorage& storage, IStorageListView& view,
+                                     IHostServices& host, TStorageCommandRunner run)
+    : storage_(storage), view_(view), host_(host), run_(std::move(run)) {}
+
+TVisualKVRStorage::~TVisualKVRStorage() { ClearItems(); }
+
+void TVisualKVRStorage::OpenGroup(const std::string& path) {
+  int32_t id = storage_.ResolvePath(path);
+  if (id == kStorageNotFound) return;
+  currentPath_ = storage_.PathText();
+  view_.GroupOpened(currentPath_);
+  FillView(id);
+}
+
+void TVisualKVRStorage::Refresh() { OpenGroup(currentPath_); }
+
+void TVisualKVRStorage::GoUp() {
+  std::string path = currentPath_;
+  if (path.size() > 1) {
+    path.pop_back();  // the trailing backslash
+    path.erase(path.rfind('\\') + 1);
+  }
+  OpenGroup(path);
+}
+
+void TVisualKVRStorage::FillView(int32_t groupId) {
+  struct UpdateScope {
+    IStorageListView& v;
+    ~UpdateScope() { v.EndUpdate(); }
+  } scope{view_};
+  view_.BeginUpdate();
+  ClearItems();
+  TQueryResult rows = storage_.Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId));
+  size_t name = rows.ColumnIndex("kvrname"), kind = rows.ColumnIndex("obj_type"),
+         comment = rows.ColumnIndex("kvrcomment"), xname = rows.ColumnIndex("xname"),
+         yname = rows.ColumnIndex("yname");
+  for (auto& row : rows.Rows) {
+    view_.AddItem({std::move(row[name]), row[kind] == "1" ? kGroupImage : kKVRImage,
+                   {std::move(row[comment]), std::move(row[xname]), std::move(row[yname])}});
+  }
+}
+
+void TVisualKVRStorage::ClearItems() { view_.ClearItems(); }
+
+void TVisualKVRStorage::DeleteSelected() {
+  std::vector<std::pair<std::string, std::string>> commands;
+  for (int i = 0; i < view_.ItemCount(); ++i) {
+    if (!view_.Selected(i)) continue;
+    const TStorageViewItem& item = view_.Item(i);
+    if (item.ImageIndex == kGroupImage)
+      commands.emplace_back("IDeleteSTGroup", currentPath_ + item.Caption + "\\");
+    else
+      commands.emplace_back("IDeleteSTKVR", currentPath_ + item.Caption);
+  }
+  for (const auto& [name, path] : commands) run_(name, {path});
+  Refresh();
+}
+
+void TVisualKVRStorage::LoadSelected() {
+  std::vector<std::string> paths;
+  for (int i = 0; i < view_.ItemCount(); ++i)
+    if (view_.Selected(i) && view_.Item(i).ImageIndex == kKVRImage)
+      paths.push_back(currentPath_ + view_.Item(i).Caption);
+  std::stable_sort(paths.begin(), paths.end(), TextLessNoCase);
+  for (const std::string& path : paths) run_("ILoadSTKVR", {path});
+}
+
+void TVisualKVRStorage::SaveMarkedHere() {
+  std::vector<std::string> existing;
+  int32_t group = storage_.ResolvePath(currentPath_);
+  TKVRList* list = storage_.KVRList();
+  if (group != kStorageNotFound && list) {
+    for (int32_t i = 0; i < list->MarkedCount; ++i) {
+      const TKVR* kvr = list->GetMarked(i);
+      if (!kvr || storage_.FindItem(group, kvr->Name) == kStorageNotFound) continue;
+      if (existing.size() == kListedNames) {
+        existing.push_back("...");
+        break;
+      }
+      existing.push_back(kvr->Name);
+    }
+  }
+  if (!existing.empty()) {
+    std::string text = "Перезаписать существующие KVR ?\n\n";
+    for (const std::string& name : existing) text += name + "\n";
+    auto answer = host_.Ask(text, "Сохранение маркированных KVR", IHostServices::Icon::Question,
+                            IHostServices::Buttons::YesNo, IHostServices::Answer::No);
+    if (answer != IHostServices::Answer::Yes) return;
+  }
+  run_("ISaveSTKVR", {currentPath_});
+}
+
+int32_t TVisualKVRStorage::FindByPath(const std::string& path) {
+  int32_t group = storage_.ResolvePath(path);
+  return storage_.FindItem(group, storage_.LastName());
+}
+
+int32_t TVisualKVRStorage::ReadAttributes(const std::string& path, TKVRAttrList& attrs) {
+  int32_t id = FindByPath(path);
+  if (id != kStorageNotFound) storage_.LoadAttributes(id, attrs);
+  return id;
+}
+
+int32_t TVisualKVRStorage::ReadPoints(const std::string& path, TKVRValues& points) {
+  int32_t id = FindByPath(path);
+  if (id != kStorageNotFound) storage_.LoadPoints(id, points);
+  return id;
+}
+
+void TVisualKVRStorage::BackupExecute() {
+  host_.ShowMessage("Укажите директорию (кроме корневой), куда будут скопированы файлы БД",
+                    "Резервное копирование");
+  std::string dir;
+  for (;;) {
+    if (!host_.ChooseFolder("Директория для резервного копирования", dir)) return;
+    if (dir.size() >= 4) break;  // not a file-system root
+    host_.ShowMessage("Недопустимая директория !", "Копирование");
+  }
+  view_.SetStatusText("Резервное копирование хранилища...");
+  int result = storage_.Backup(dir);
+  if (result == kBackupFolderError)
+    host_.ShowMessage("Невозможно создать директорию " + dir + " !", "Копирование",
+                      IHostServices::Icon::Error);
+  else
+    host_.ShowMessage("Копирование завершено !", "Копирование");
+  view_.SetStatusText("");
+}
+
+void TVisualKVRStorage::RestoreExecute() {
+  std::string dir;
+  if (!host_.ChooseFolder("Директория резервной копии", dir)) return;
+  auto answer = host_.Ask(
+      "Внимание ! Текущее хранилище будет уничтожено ! Восстановить из резервной копии ?",
+      "Восстановление хранилища из резервной копии", IHostServices::Icon::Warning,
+      IHostServices::Buttons::YesNo, IHostServices::Answer::No);
+  if (answer != IHostServices::Answer::Yes) return;
+  view_.SetStatusText("Восстановление резервной копии хранилища...");
+  if (storage_.Restore(dir) == kRestoreFailed)
+    host_.ShowMessage("Поврежденная резервная копия. Восстановление невозможно !", "Восстановление",
+                      IHostServices::Icon::Error);
+  else
+    host_.ShowMessage("Восстановление завершено !", "Восстановление");
+  view_.SetStatusText("");
+  OpenGroup("\\");
+}
+
+}  // namespace tarvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/kvr.h"
+#include "storage/cmd/storage_list_view.h"
+#include "storage/kvrstorage_global.h"
+
+namespace tarvo {
+
+class IHostServices;
+class TKVRStorage;
+
+// Runs a command through the command dispatcher (name, arguments) and returns its
+// result; failures are reported by the dispatcher, not raised.
+using TStorageCommandRunner =
+    std::function<int32_t(const std::string& name, const std::vector<std::string>& args)>;
+
+// Binds the storage to the storage browser's list view: shows one group, walks the
+// group tree and turns the browser's load, save, delete, backup and restore actions
+// into storage commands and operations. Keeps no copy of the storage's data.
+// storage, view and host are not owned and must outlive the binding.
+class KVRSTORAGE_EXPORT TVisualKVRStorage {
+ public:
+  TVisualKVRStorage(TKVRStorage& storage, IStorageListView& view, IHostServices& host,
+                    TStorageCommandRunner run);
+  ~TVisualKVRStorage();  // empties the view
+  TVisualKVRStorage(const TVisualKVRStorage&) = delete;
+  TVisualKVRStorage& operator=(const TVisualKVRStorage&) = delete;
+
+  // The group shown, with a leading and a trailing backslash ("\" for the root).
+  const std::string& CurrentPath() const { return currentPath_; }
+
+  // Shows the group of path (\A\B shows A, \A\B\ shows B); a path that does not
+  // resolve changes nothing. Database errors are raised.
+  void OpenGroup(const std::string& path);
+  void Refresh();
+  void GoUp();
+  void FillView(int32_t groupId);
+  void ClearItems();
+
+  // Runs IDeleteSTGroup / IDeleteSTKVR for each selected row, then refreshes.
+  void DeleteSelected();
+  // Runs ILoadSTKVR for the selected KVR rows in case-insensitive path order.
+  void LoadSelected();
+  // Runs ISaveSTKVR for the current group, asking first when marked KVRs would
+  // replace stored ones.
+  void SaveMarkedHere();
+
+  // Preview reads: the attributes or points of the item of path; -2 when not found.
+  int32_t ReadAttributes(const std::string& path, TKVRAttrList& attrs);
+  int32_t ReadPoints(const std::string& path, TKVRValues& points);
+
+  // The browser's backup and restore actions (folder dialogs, question, messages).
+  void BackupExecute();
+  void RestoreExecute();
+
+ private:
+  int32_t FindByPath(const std::string& path);
+
+  TKVRStorage& storage_;
+  IStorageListView& view_;
+  IHostServices& host_;
+  TStorageCommandRunner run_;
+  std::string currentPath_ = "\\";
+};
+
+// Case-insensitive comparison of texts (Latin and Cyrillic letters fold to lower
+// case), as the system sorts names; true when a sorts before b.
+KVRSTORAGE_EXPORT bool TextLessNoCase(const std::string& a, const std::string& b);
+
+}  // namespace tarvo
