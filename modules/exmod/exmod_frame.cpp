@@ -1,0 +1,202 @@
+#include "modules/exmod/exmod_frame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "core/app_paths.h"
+#include "core/errors.h"
+#include "core/number_format.h"
+#include "core/text_codec.h"
+
+namespace tarvo::exmod {
+
+namespace fs = std::filesystem;
+
+std::string AppFolder(const TKVRList& list) {
+  std::string program = list.Application ? list.Application->ProgramPath() : CurrentProgramPath();
+  std::string folder = FolderOf(program);
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string AppFile(const TKVRList& list, std::string_view name) {
+  return AppFolder(list) + std::string(name);
+}
+
+std::string ReportPath(const TKVRList& list) {
+  return AppFolder(list) + SafeFileName(list.Get(0).Name) + ".txt";
+}
+
+IHostServices& Host(const TKVRList& list) {
+  if (list.Application == nullptr) throw TarvoError("The working list has no host services");
+  return *list.Application;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::vector<std::string> ReadLinesIfExists(const std::string& path) {
+  if (!FileExists(path)) return {};
+  return ReadTextLines(path);
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  WriteTextLines(path, lines, false);
+}
+
+// ---- LineReader --------------------------------------------------------------------
+
+namespace {
+constexpr size_t kBlockSize = size_t{1} << 20;
+}
+
+LineReader::LineReader(const std::string& path, size_t maxLine)
+    : path_(path), buffer_(kBlockSize), maxLine_(maxLine) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+}
+
+LineReader::~LineReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (n < buffer_.size()) {
+    if (std::ferror(file_)) throw FileError("Cannot read file \"" + path_ + "\"");
+    eof_ = true;
+  }
+  begin_ = 0;
+  end_ = n;
+  if (first_) {
+    first_ = false;
+    // A UTF-8 byte order mark is not part of the first line.
+    if (n >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+  }
+  return n > 0;
+}
+
+bool LineReader::Next(std::string_view& line) {
+  long_.clear();
+  bool any = false;  // something of this line was seen (a line may be empty)
+  for (;;) {
+    if (begin_ == end_ && !Fill()) {
+      if (!any) return false;
+      if (!long_.empty() && long_.back() == '\r') long_.pop_back();
+      if (long_.size() > maxLine_) long_.resize(maxLine_);
+      line = long_;
+      return true;
+    }
+    const char* data = buffer_.data();
+    const void* nl = std::memchr(data + begin_, '\n', end_ - begin_);
+    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : end_;
+    if (nl && long_.empty()) {
+      // Whole line inside the block: hand out a view without copying.
+      size_t len = stop - begin_;
+      if (len > 0 && data[stop - 1] == '\r') --len;
+      line = std::string_view(data + begin_, std::min(len, maxLine_));
+      begin_ = stop + 1;
+      return true;
+    }
+    any = true;
+    size_t room = maxLine_ + 1 > long_.size() ? maxLine_ + 1 - long_.size() : 0;
+    long_.append(data + begin_, std::min(stop - begin_, room));
+    begin_ = nl ? stop + 1 : end_;
+    if (nl) {
+      if (!long_.empty() && long_.back() == '\r' && long_.size() <= maxLine_ + 1) long_.pop_back();
+      if (long_.size() > maxLine_) long_.resize(maxLine_);
+      line = long_;
+      return true;
+    }
+  }
+}
+
+// ---- Numbers and dates -----------------------------------------------------------
+
+std::string NumberText(double v) { return FloatToStr(v); }
+
+std::string Fixed2(double v) { return FloatToStrF(v, 2); }
+
+std::string Fixed2In8(double v) { return PadText(Fixed2(v), 8, true); }
+
+std::string DateTimeText(double dt) { return DateTimeToStr(dt); }
+
+namespace {
+size_t Utf8Length(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+std::string PadText(std::string_view text, size_t width, bool rightAlign) {
+  size_t len = Utf8Length(text);
+  if (len >= width) return std::string(text);
+  std::string blanks(width - len, ' ');
+  return rightAlign ? blanks + std::string(text) : std::string(text) + blanks;
+}
+
+bool TryNumber(std::string_view text, double& v) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return !text.empty() && TryStrToFloat(text, v);
+}
+
+// ---- Attributes ------------------------------------------------------------------
+
+const TKVRAttr* FindAttr(const TKVR* kvr, std::string_view name) {
+  return kvr ? kvr->Attrs.Find(std::string(name)) : nullptr;
+}
+
+std::string AttrText(const TKVRAttr& attr) { return attr.Value.ToText(); }
+
+double AttrNumber(const TKVRAttr& attr) { return attr.Value.ToDouble(); }
+
+TKVR& RequireKVR(const TKVRList& list, const std::string& name) {
+  TKVR* kvr = list.FindByName(name);
+  if (kvr == nullptr) throw TarvoError("KVR \"" + name + "\" not found");
+  return *kvr;
+}
+
+const TKVRAttr& RequireAttr(const TKVR& kvr, std::string_view name) {
+  const TKVRAttr* attr = FindAttr(&kvr, name);
+  if (attr == nullptr)
+    throw TarvoError("KVR \"" + kvr.Name + "\" has no attribute \"" + std::string(name) + "\"");
+  return *attr;
+}
+
+// ---- Graduation age ----------------------------------------------------------------
+
+bool IsGraduationOutdated(double gradDate, double now) {
+  double days = std::trunc(std::fabs(now - gradDate));
+  return days >= 91;
+}
+
+// ---- Temporary KVR ---------------------------------------------------------------
+
+TempKVR::TempKVR(TKVRList& list) : list_(list) {
+  list_.AddNew(kTempKVRName, kTempKVRComment);
+  kvr_ = &list_.Get(0);
+  kvr_->ClearValues();
+}
+
+TempKVR::~TempKVR() {
+  if (list_.IndexOf(kvr_) >= 0) list_.Remove(kvr_);
+}
+
+void TempKVR::SetDepthMarkHeader(const std::string& sensor, const std::string& receiver,
+                                 const std::string& parameters) {
+  kvr_->ClearValues();
+  kvr_->XName = sensor;
+  kvr_->YName = receiver;
+  kvr_->XDim = parameters;
+}
+
+}  // namespace tarvo::exmod

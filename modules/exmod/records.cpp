@@ -1,0 +1,97 @@
+#include "modules/exmod/records.h"
+
+#include <string>
+#include <vector>
+
+#include "core/number_format.h"
+#include "modules/exmod/exmod_frame.h"
+
+namespace tarvo::exmod {
+
+namespace {
+
+enum class TableStyle { Padded, Compact };
+
+// "Измеренное : Физическое" and one line per point of the data KVR.
+void AppendPointTable(const TKVR& kvr, TableStyle style, std::vector<std::string>& lines) {
+  lines.push_back("Измеренное : Физическое");
+  for (int32_t i = 0; i < kvr.Count(); ++i) {
+    const TKVRPoint& p = kvr.Point(i);
+    lines.push_back(style == TableStyle::Padded ? Fixed2In8(p.x) + ":" + Fixed2In8(p.y)
+                                                : Fixed2(p.x) + ":" + Fixed2(p.y));
+  }
+}
+
+// The data KVR named by KVR 0's comment, when it has "DateGrad": its date text and
+// the date read from it (throws ConvertError when the text is not a date).
+struct DatedData {
+  const TKVR* kvr = nullptr;
+  std::string dateText;
+  double date = 0;
+};
+
+DatedData FindDatedData(const TKVRList& list) {
+  DatedData d;
+  const TKVR* kvr = list.FindByName(list.Get(0).Comment);
+  const TKVRAttr* attr = FindAttr(kvr, "DateGrad");
+  if (attr == nullptr) return d;
+  d.kvr = kvr;
+  d.dateText = attr->Comment;
+  d.date = StrToDateTime(d.dateText);
+  return d;
+}
+
+}  // namespace
+
+int32_t Grad(TKVRList& list) {
+  const std::string report = ReportPath(list);
+  std::vector<std::string> lines;
+  if (FileExists(report)) {
+    lines = ReadLinesIfExists(report);
+    DatedData data = FindDatedData(list);
+    if (data.kvr) {
+      lines.push_back((IsGraduationOutdated(data.date, Now()) ? "Устаревшая градуировка от: "
+                                                              : "Градуировка от: ") +
+                      data.dateText);
+      AppendPointTable(*data.kvr, TableStyle::Padded, lines);
+    }
+  }
+  WriteLines(report, lines);
+  return 0;
+}
+
+int32_t Calibr(TKVRList& list) {
+  const std::string report = ReportPath(list);
+  std::vector<std::string> lines;
+  if (FileExists(report)) {
+    lines = ReadLinesIfExists(report);
+    DatedData data = FindDatedData(list);
+    if (data.kvr) {
+      lines.push_back("Калибровка от: " + data.dateText);
+      AppendPointTable(*data.kvr, TableStyle::Compact, lines);
+    }
+  }
+  WriteLines(report, lines);
+  return 0;
+}
+
+int32_t Etalon(TKVRList& list) {
+  const std::string report = ReportPath(list);
+  const TKVR& data = RequireKVR(list, list.Get(0).Comment);
+  const TKVR& etalons = RequireKVR(list, "Etalons");
+  const TKVR* proc = etalons.Count() > 0 ? &RequireKVR(list, "Proc") : nullptr;
+
+  std::vector<std::string> lines = ReadLinesIfExists(report);
+  lines.push_back("Измерения эталона: ");
+  if (const TKVRAttr* truth = FindAttr(&data, "Etalon"))
+    lines.push_back("Истинное значение эталона: " + AttrText(*truth));
+  lines.push_back("Дата : Значение : Погрешность ");
+  if (proc && proc->Count() == etalons.Count())
+    for (int32_t i = 0; i < etalons.Count(); ++i)
+      lines.push_back(DateTimeText(etalons.Point(i).x) + " : " + Fixed2(etalons.Point(i).y) + " : " +
+                      Fixed2(proc->Point(i).y));
+  WriteLines(report, lines);
+  return 0;
+}
+
+}  // namespace tarvo::exmod
