@@ -45,6 +45,22 @@ int TKVR::AddXY(double x, double y) { return AddValue({x, y}); }
 
 void TKVR::SetSingleValue(const TKVRPoint& p) { points_.assign(1, p); }
 
+void TKVR::CopyAxisTexts(const TKVR& source) {
+  XName = source.XName;
+  XDim = source.XDim;
+  XComment = source.XComment;
+  YName = source.YName;
+  YDim = source.YDim;
+  YComment = source.YComment;
+}
+
+void TKVR::CopyAttributes(const TKVR& source) {
+  for (int i = 0; i < source.Attrs.Count(); ++i) {
+    const TKVRAttr& attr = source.Attrs.Get(i);
+    Attrs.Add(attr.Name, attr.AttrType, attr.Comment, attr.Value);
+  }
+}
+
 void TKVR::SortByX() {
   // Same result as repeated exchange passes that swap only when strictly greater:
   // a stable ascending order.

@@ -54,6 +54,11 @@ class KVRCORE_EXPORT TKVR {
   // Stable ascending order by x (equal x keep their order).
   void SortByX();
 
+  // Copies the six axis texts (XName, XDim, XComment, YName, YDim, YComment).
+  void CopyAxisTexts(const TKVR& source);
+  // Appends a copy of every attribute of source, in order.
+  void CopyAttributes(const TKVR& source);
+
   // .kvr file of this one KVR. SaveToFile throws FileError on I/O failure.
   // LoadFromFile returns 0, or -1 when a point coordinate is infinite (the data
   // read are kept); throws FileError / FormatError on a bad file.

@@ -97,17 +97,9 @@ int32_t Move(TEngine& e, const TCommandArgs& a) {
 }
 
 void CopyKVR(const TKVR& source, TKVR& clone) {
-  clone.XName = source.XName;
-  clone.XDim = source.XDim;
-  clone.XComment = source.XComment;
-  clone.YName = source.YName;
-  clone.YDim = source.YDim;
-  clone.YComment = source.YComment;
+  clone.CopyAxisTexts(source);
   clone.RelType = source.RelType;
-  for (int i = 0; i < source.Attrs.Count(); ++i) {
-    const TKVRAttr& attr = source.Attrs.Get(i);
-    clone.Attrs.Add(attr.Name, attr.AttrType, attr.Comment, attr.Value);
-  }
+  clone.CopyAttributes(source);
   clone.SetValues(source.Points(), static_cast<size_t>(source.Count()));
 }
 

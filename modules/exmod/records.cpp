@@ -43,36 +43,42 @@ DatedData FindDatedData(const TKVRList& list) {
 
 }  // namespace
 
-int32_t Grad(TKVRList& list) {
+namespace {
+
+// Grad and Calibr: when the report exists, append a heading made from the dated data's
+// date and its point table; the report is written back (created empty when missing).
+template <typename Heading>
+int32_t AppendDatedRecord(TKVRList& list, Heading heading, TableStyle style) {
   const std::string report = ReportPath(list);
   std::vector<std::string> lines;
   if (FileExists(report)) {
     lines = ReadLinesIfExists(report);
     DatedData data = FindDatedData(list);
     if (data.kvr) {
-      lines.push_back((IsGraduationOutdated(data.date, Now()) ? "Устаревшая градуировка от: "
-                                                              : "Градуировка от: ") +
-                      data.dateText);
-      AppendPointTable(*data.kvr, TableStyle::Padded, lines);
+      lines.push_back(heading(data));
+      AppendPointTable(*data.kvr, style, lines);
     }
   }
   WriteLines(report, lines);
   return 0;
 }
 
+}  // namespace
+
+int32_t Grad(TKVRList& list) {
+  return AppendDatedRecord(
+      list,
+      [](const DatedData& d) {
+        return (IsGraduationOutdated(d.date, Now()) ? "Устаревшая градуировка от: "
+                                                    : "Градуировка от: ") + d.dateText;
+      },
+      TableStyle::Padded);
+}
+
 int32_t Calibr(TKVRList& list) {
-  const std::string report = ReportPath(list);
-  std::vector<std::string> lines;
-  if (FileExists(report)) {
-    lines = ReadLinesIfExists(report);
-    DatedData data = FindDatedData(list);
-    if (data.kvr) {
-      lines.push_back("Калибровка от: " + data.dateText);
-      AppendPointTable(*data.kvr, TableStyle::Compact, lines);
-    }
-  }
-  WriteLines(report, lines);
-  return 0;
+  return AppendDatedRecord(
+      list, [](const DatedData& d) { return "Калибровка от: " + d.dateText; },
+      TableStyle::Compact);
 }
 
 int32_t Etalon(TKVRList& list) {

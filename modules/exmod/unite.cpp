@@ -25,16 +25,8 @@ TKVR& PushJoinedKVR(TKVRList& list) {
   list.AddNew(name, comment);
   TKVR& joined = list.Get(0);
   const TKVR& a = list.Get(1);
-  joined.XName = a.XName;
-  joined.XDim = a.XDim;
-  joined.XComment = a.XComment;
-  joined.YName = a.YName;
-  joined.YDim = a.YDim;
-  joined.YComment = a.YComment;
-  for (int i = 0; i < a.Attrs.Count(); ++i) {
-    const TKVRAttr& attr = a.Attrs.Get(i);
-    joined.Attrs.Add(attr.Name, attr.AttrType, attr.Comment, attr.Value);
-  }
+  joined.CopyAxisTexts(a);
+  joined.CopyAttributes(a);
   return joined;
 }
 

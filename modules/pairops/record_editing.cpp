@@ -8,12 +8,7 @@ namespace {
 void CopyHeader(const TKVR& from, TKVR& to) {
   to.Name = from.Name;
   to.Comment = from.Comment;
-  to.XName = from.XName;
-  to.XDim = from.XDim;
-  to.XComment = from.XComment;
-  to.YName = from.YName;
-  to.YDim = from.YDim;
-  to.YComment = from.YComment;
+  to.CopyAxisTexts(from);
 }
 
 void CopyAttributes(const TKVR& from, TKVR& to) {
