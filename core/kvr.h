@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvr_attr.h"
@@ -20,6 +22,27 @@ using TKVRValues = std::vector<TKVRPoint>;
 
 // Largest number of points a KVR holds; points beyond it are dropped silently.
 inline constexpr int32_t kMaxKVRPoints = 143999;
+
+// An allocator whose resize() leaves new points uninitialised, so a KVR can grow to
+// the size of a block that is about to be read or computed into without zero-filling it.
+template <typename T>
+struct TUninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUninitialisedAllocator<U>;
+  };
+  TUninitialisedAllocator() = default;
+  template <typename U>
+  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class TKVRList;
 
@@ -81,7 +104,7 @@ class KVRCORE_EXPORT TKVR {
  private:
   friend class TKVRList;
   bool marked_ = false;
-  std::vector<TKVRPoint> points_;
+  std::vector<TKVRPoint, TUninitialisedAllocator<TKVRPoint>> points_;
 };
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -252,7 +253,7 @@ bool IsInfinite(const TKVRPoint& p) { return std::isinf(p.x) || std::isinf(p.y);
 
 // Smallest bytes one attribute takes: name, type, value and comment tags.
 constexpr uint64_t kMinAttrBytes = 2 + 2 + 1 + 2;
-// Points are read in chunks of this many (128 KB, stays in cache).
+// Points past the cap are read in chunks of this many (128 KB, stays in cache).
 constexpr size_t kChunkPoints = 8192;
 
 }  // namespace
@@ -300,19 +301,20 @@ int TKVR::LoadFromFile(const std::string& path) {
 
   const int32_t pointCount = r.Count("point", sizeof(TKVRPoint));
   if (pointCount == 0) return 0;
-  // Read through a small buffer: the points kept are touched once (no zero-fill of a
-  // large array), those past the cap are only looked at for infinities.
-  const size_t kept = std::min<size_t>(static_cast<size_t>(pointCount), kMaxKVRPoints);
-  std::vector<TKVRPoint> points;
-  points.reserve(kept);
-  std::vector<TKVRPoint> chunk(std::min<size_t>(static_cast<size_t>(pointCount), kChunkPoints));
-  bool infinite = false;
-  for (size_t left = static_cast<size_t>(pointCount); left > 0;) {
+  // The points kept are read straight into their final block (no zero-fill, one
+  // copy); those past the cap only go through a small buffer to be checked for
+  // infinities.
+  const size_t total = static_cast<size_t>(pointCount);
+  const size_t kept = std::min<size_t>(total, kMaxKVRPoints);
+  decltype(points_) points;
+  points.resize(kept);
+  r.Read(points.data(), kept * sizeof(TKVRPoint));
+  bool infinite = std::any_of(points.begin(), points.end(), IsInfinite);
+  std::vector<TKVRPoint> chunk(std::min(total - kept, kChunkPoints));
+  for (size_t left = total - kept; left > 0;) {
     const size_t n = std::min(left, chunk.size());
     r.Read(chunk.data(), n * sizeof(TKVRPoint));
-    for (size_t i = 0; i < n; ++i) infinite = infinite || IsInfinite(chunk[i]);
-    const size_t take = std::min(n, kept - points.size());
-    points.insert(points.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
+    infinite = infinite || std::any_of(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n), IsInfinite);
     left -= n;
   }
   points_ = std::move(points);
