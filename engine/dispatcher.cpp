@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -16,22 +17,18 @@ constexpr std::string_view kStartDynamic = "IStartDinamikMacros";
 
 using Clock = std::chrono::steady_clock;
 
-// One debug log line: indent + head + text + tail, built in one allocation.
-std::string DebugLine(std::string_view indent, std::string_view head, std::string_view text,
-                      std::string_view tail) {
-  std::string out;
-  out.reserve(indent.size() + head.size() + text.size() + tail.size() + 24);
-  out.append(indent).append(head).append(text).append(tail);
-  return out;
-}
-
-// " - <elapsed whole milliseconds> ms" appended to line.
-void AppendElapsed(std::string& line, Clock::time_point start) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  char digits[24];
-  const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), ms);
-  line.append(" - ").append(digits, end).append(" ms");
-}
+// " - <elapsed whole milliseconds> ms" of a command started at start.
+struct Elapsed {
+  explicit Elapsed(Clock::time_point start) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    char* p = std::copy_n(" - ", 3, text);
+    p = std::to_chars(p, std::end(text) - 3, ms).ptr;
+    size = static_cast<size_t>(std::copy_n(" ms", 3, p) - text);
+  }
+  operator std::string_view() const { return {text, size}; }
+  char text[32];
+  size_t size;
+};
 
 // The argument text inside a command line text Name(...).
 std::string_view ArgumentText(std::string_view line, std::string_view name) {
@@ -58,8 +55,7 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     Clock::time_point start;
     if (debug) {
       if (isMacro) {
-        state_.DebugLines.push_back(
-            DebugLine(state_.DebugIndent, "BEGIN MACRO (", ArgumentText(line, name), ")"));
+        state_.DebugLines.Add(state_.DebugIndent, "BEGIN MACRO (", ArgumentText(line, name), ")");
         state_.DebugIndent += "  ";
       }
       start = Clock::now();
@@ -74,15 +70,13 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     if (!state_.MacroRunning && name != kStartDynamic) host_.RefreshList();
     if (state_.Recording && !state_.NestedRun) state_.RecordedLines.push_back(line);
     if (debug) {
-      std::string logLine;
       if (!isMacro) {
-        logLine = DebugLine(state_.DebugIndent, {}, line, {});
+        state_.DebugLines.Add(state_.DebugIndent, line, Elapsed(start));
       } else {
         state_.DebugIndent.resize(state_.DebugIndent.size() >= 2 ? state_.DebugIndent.size() - 2 : 0);
-        logLine = DebugLine(state_.DebugIndent, "END MACRO (", ArgumentText(line, name), ")");
+        state_.DebugLines.Add(state_.DebugIndent, "END MACRO (", ArgumentText(line, name), ")",
+                              Elapsed(start));
       }
-      AppendElapsed(logLine, start);
-      state_.DebugLines.push_back(std::move(logLine));
     }
     return result;
   } catch (const std::exception& e) {
@@ -97,7 +91,7 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
 // Any failure of the dispatcher's steps: logged, reported unless suppressed, result -1.
 // A failed IRunMacro keeps the deeper debug indentation it had added.
 int32_t TEngine::Failed(const std::string& line, bool debug) {
-  if (debug) state_.DebugLines.push_back(DebugLine({}, {}, line, " - ERROR"));
+  if (debug) state_.DebugLines.Add(line, " - ERROR");
   if (!state_.SuppressErrors) {
     state_.StopFlag = true;
     host_.ShowMessage("Ошибка выполнения функции: " + line);

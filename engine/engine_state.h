@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log_lines.h"
+
 namespace tarvo {
 
 // The state the dispatcher, the macro runner, recording and the windows share. One per
@@ -19,7 +21,7 @@ struct TEngineState {
   // logs; the user sees the dispatcher's fixed message.
   std::string LastError;
 
-  std::vector<std::string> DebugLines;
+  TLogLines DebugLines;
   std::string DebugIndent;
   std::vector<std::string> RecordedLines;
 

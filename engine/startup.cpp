@@ -56,7 +56,10 @@ void TEngine::Startup() {
             "Ошибка !", IHostServices::Icon::Error);
     }
 
-    if (state_.DebugLog) state_.DebugLines = {kDebugStart};
+    if (state_.DebugLog) {
+      state_.DebugLines.Clear();
+      state_.DebugLines.Add(kDebugStart);
+    }
 
     list_->ProjectName = "Default";
     try {
@@ -131,8 +134,8 @@ void TEngine::Shutdown(bool saveProject) {
   step([&] { modules_->UnloadAll(); });
   step([&] {
     if (!state_.DebugLog) return;
-    state_.DebugLines.push_back(kDebugEnd);
-    WriteTextLines(DebugLogFile(), state_.DebugLines);
+    state_.DebugLines.Add(kDebugEnd);
+    WriteTextLines(DebugLogFile(), state_.DebugLines.Lines());
   });
   if (firstFailure) std::rethrow_exception(firstFailure);
 }

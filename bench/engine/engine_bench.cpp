@@ -79,7 +79,7 @@ void DispatchNop(benchmark::State& state, bool debugLog) {
     if (++n == 65536) {  // keep the logs from growing through the whole run
       n = 0;
       s.RecordedLines.clear();
-      s.DebugLines.clear();
+      s.DebugLines.Clear();
     }
   }
   state.SetItemsProcessed(state.iterations());

@@ -13,7 +13,7 @@ using Strings = std::vector<std::string>;
 Strings DebugLinesWithoutTimes(const TEngineState& state) {
   static const std::regex kMs(" - [0-9]+ ms$");
   Strings out;
-  for (const auto& line : state.DebugLines) out.push_back(std::regex_replace(line, kMs, " - N ms"));
+  for (const auto& line : state.DebugLines.Lines()) out.push_back(std::regex_replace(line, kMs, " - N ms"));
   return out;
 }
 
@@ -148,7 +148,7 @@ TEST_F(Dispatcher, WithoutDebugLogNothingIsLogged) {
   app.WriteMacro("m.mrs", {"IClone()"});
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), 0);
   EXPECT_EQ(Run("INoSuch"), -1);
-  EXPECT_TRUE(State().DebugLines.empty());
+  EXPECT_TRUE(State().DebugLines.Empty());
   EXPECT_TRUE(State().DebugIndent.empty());
 }
 
