@@ -195,6 +195,11 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
 
 void TIniFile::AppendRawLine(const std::string& line) { impl_->lines.push_back(OneLine(line)); }
 
+void TIniFile::InsertEmptyLineAfter(const std::string& section, const std::string& key) {
+  const size_t i = impl_->FindKey(section, key);
+  if (i != kNone) impl_->lines.insert(impl_->lines.begin() + static_cast<std::ptrdiff_t>(i + 1), "");
+}
+
 void TIniFile::UpdateFile() { WriteTextLines(impl_->path, impl_->lines); }
 
 }  // namespace tarvo

@@ -40,6 +40,9 @@ class KVRCORE_EXPORT TIniFile {
   void DeleteKey(const std::string& section, const std::string& key);
   // Appends a raw line (for example an empty line after a group) at the file's end.
   void AppendRawLine(const std::string& line);
+  // Inserts an empty line right after the key's line, as a value written with a trailing
+  // CR LF leaves it in the platform's profile files. Nothing happens when the key is absent.
+  void InsertEmptyLineAfter(const std::string& section, const std::string& key);
 
   // Writes the file (Windows-1251, CR LF). Throws FileError.
   void UpdateFile();

@@ -138,6 +138,8 @@ class KvrReader {
     if (!file_) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     struct stat st {};
     if (fstat(fileno(file_.get()), &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+    // A folder opens for reading here but is no file to load.
+    if (S_ISDIR(st.st_mode)) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
   }
 
   uint64_t Remaining() const { return size_ > pos_ ? size_ - pos_ : 0; }

@@ -20,26 +20,8 @@ struct Decimal {
   int exponent = 0;
 };
 
-// Correctly rounded to `precision` significant digits (1..17).
-Decimal ToDecimal(double v, int precision) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
-                                 precision - 1);
-  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  const size_t e = text.find('e');
-  Decimal d;
-  d.negative = std::signbit(v);
-  for (char c : text.substr(0, e))
-    if (c != '.') d.digits.push_back(c);
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  d.exponent);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
-}
-
-// Rounds half away from zero so that `decimals` digits stay after the decimal point.
-void RoundDecimal(Decimal& d, int decimals) {
-  const int kept = d.exponent + 1 + decimals;
+// Rounds half away from zero so that `kept` significant digits stay (kept >= 0).
+void RoundDigits(Decimal& d, int kept) {
   if (kept >= static_cast<int>(d.digits.size())) return;
   if (kept < 0 || (kept == 0 && d.digits[0] < '5')) {
     d.digits = "0";
@@ -61,6 +43,30 @@ void RoundDecimal(Decimal& d, int decimals) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   if (d.digits.empty()) d.digits = "0";
 }
+
+// The value's first `precision` significant digits (1..17) the way the stations'
+// number formatting takes them: the 18-digit decimal form of the value, then rounded
+// half away from zero on its digits. So 100000000000000.5 gives 100000000000001, and a
+// value whose 18-digit form ends in ...5000 rounds up where the binary value is a
+// hair below the half.
+Decimal ToDecimal(double v, int precision) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t e = text.find('e');
+  Decimal d;
+  d.negative = std::signbit(v);
+  for (char c : text.substr(0, e))
+    if (c != '.') d.digits.push_back(c);
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  d.exponent);
+  RoundDigits(d, precision);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Rounds half away from zero so that `decimals` digits stay after the decimal point.
+void RoundDecimal(Decimal& d, int decimals) { RoundDigits(d, d.exponent + 1 + decimals); }
 
 bool IsZero(const Decimal& d) { return d.digits == "0"; }
 

@@ -17,10 +17,16 @@ constexpr std::string_view kStartDynamic = "IStartDinamikMacros";
 
 using Clock = std::chrono::steady_clock;
 
-// " - <elapsed whole milliseconds> ms" of a command started at start.
+// The clock in whole milliseconds (truncated); a duration is the difference of two
+// such readings.
+int64_t WholeMs(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+// " - <elapsed milliseconds> ms" of a command started at start.
 struct Elapsed {
   explicit Elapsed(Clock::time_point start) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    const int64_t ms = WholeMs(Clock::now()) - WholeMs(start);
     char* p = std::copy_n(" - ", 3, text);
     p = std::to_chars(p, std::end(text) - 3, ms).ptr;
     size = static_cast<size_t>(std::copy_n(" ms", 3, p) - text);

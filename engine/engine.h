@@ -77,6 +77,8 @@ class KVRENGINE_EXPORT TEngine {
   TSettings& Settings();
   std::string_view Message(int index) const;  // the message table
   const std::vector<std::string>& ExcludedNames() const;
+  // The system's temporary folder with a trailing separator, read once by Startup.
+  const std::string& TempFolder() const { return tempFolder_; }
 
   std::string SettingsFile() const;   // <app>/TarvoKVR.ini
   std::string ProjectFolder() const;  // <app>/Projects/
@@ -112,6 +114,7 @@ class KVRENGINE_EXPORT TEngine {
   TValueState values_;
   TSettings settings_;
   std::vector<std::string> excludedNames_;
+  std::string tempFolder_;
   TMDFunctionList commands_;
   std::unique_ptr<TKVRList> list_;
   std::unique_ptr<TModuleHost> modules_;

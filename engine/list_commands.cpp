@@ -66,13 +66,8 @@ int32_t LoadFromFile(TEngine& e, const TCommandArgs& a) {
   const std::string& path = Arg(a, 0, "ILoadFromFile");
   TKVRList& list = e.List();
   list.AddNew("", "");
-  int result = 0;
-  try {
-    result = list.Get(0).LoadFromFile(NativePath(path));
-  } catch (...) {
-    list.Delete(0);  // a file that cannot be read adds nothing
-    throw;
-  }
+  // A file that cannot be read raises here and leaves the empty KVR at the top.
+  const int result = list.Get(0).LoadFromFile(NativePath(path));
   if (result != 0) {
     e.Host().ShowMessage("Файл " + path + " содержит не корректные данные! Файл не загружен!");
     list.Delete(0);

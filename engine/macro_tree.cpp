@@ -38,32 +38,40 @@ std::vector<std::string> ReadHiddenList(const fs::path& listFile) {
   return names;
 }
 
-bool IsListed(const TMacroTreeNode& node) {
-  return !node.Children.empty() || node.Name.find('.') == std::string::npos ||
+// hasEntries: the entry is a folder with entries of its own in the tree (also ones
+// that are not listed themselves).
+bool IsListed(const TMacroTreeNode& node, bool hasEntries) {
+  return hasEntries || node.Name.find('.') == std::string::npos ||
          node.Name.find(".mrs") != std::string::npos;
 }
 
-void ScanFolder(const fs::path& folder, const std::string& macroPrefix,
+// Lists folder into parent.Children; returns whether the folder has any entry in the
+// tree (hidden entries count only when they are not skipped; excluded ones are in the
+// tree, only never listed).
+bool ScanFolder(const fs::path& folder, const std::string& macroPrefix,
                 const TMacroTreeOptions& options, TMacroTreeNode& parent) {
   const std::vector<std::string> hidden = ReadHiddenList(folder / ".hidden");
   const std::set<std::string> hiddenNames(hidden.begin(), hidden.end());
   std::vector<TMacroTreeNode> folders, files;
+  bool hasEntries = false;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     TMacroTreeNode node;
     node.Name = entry.path().filename().string();
+    node.Hidden = node.Name.front() == '.' || hiddenNames.count(node.Name) > 0;
+    if (node.Hidden && options.SkipHidden) continue;
+    hasEntries = true;
     if (std::find(options.ExcludedNames.begin(), options.ExcludedNames.end(), node.Name) !=
         options.ExcludedNames.end())
       continue;
-    node.Hidden = node.Name.front() == '.' || hiddenNames.count(node.Name) > 0;
-    if (node.Hidden && options.SkipHidden) continue;
     node.IsFolder = entry.is_directory(ec);
     const std::string path = macroPrefix + "\\" + node.Name;
+    bool nodeHasEntries = false;
     if (node.IsFolder)
-      ScanFolder(entry.path(), path, options, node);
+      nodeHasEntries = ScanFolder(entry.path(), path, options, node);
     else if (node.Name.find(".mrs") != std::string::npos)
       node.MacroPath = path;
-    if (!IsListed(node)) continue;
+    if (!IsListed(node, nodeHasEntries)) continue;
     (node.IsFolder ? folders : files).push_back(std::move(node));
   }
   auto byName = [](const TMacroTreeNode& a, const TMacroTreeNode& b) {
@@ -73,6 +81,7 @@ void ScanFolder(const fs::path& folder, const std::string& macroPrefix,
   std::sort(files.begin(), files.end(), byName);
   parent.Children = std::move(folders);
   for (auto& f : files) parent.Children.push_back(std::move(f));
+  return hasEntries;
 }
 
 }  // namespace

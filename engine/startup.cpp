@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/gx_link.h"
 #include "engine/project_lock.h"
+#include "engine/text_utils.h"
 #include "modhost/module_host.h"
 
 namespace tarvo {
@@ -41,6 +42,7 @@ void TEngine::Startup() {
   projectLock_->Acquire(ProjectFolder());
   try {
     RemoveStaleFiles(ProjectFolder());
+    tempFolder_ = SystemTempFolder();
     settings_ = ReadSettingsOrDefaults(SettingsFile());
     state_.DebugLog = settings_.DebugLog;
 

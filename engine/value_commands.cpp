@@ -10,7 +10,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* kBadValueFormat = "Неверный формат введенного значения !";
+const std::string kBadValueFormat(kBadValueFormatText);
 
 // The integer at 1-based positions [first, last] of text; false when it is not one.
 bool FieldAt(std::string_view text, size_t first, size_t last, int& value) {
@@ -48,10 +48,13 @@ TKVR& AddValueKVR(TKVRList& list, const std::string& name, const std::string& co
   return kvr;
 }
 
+// A value that is not a number fails after the KVR was added and named: it stays,
+// without points, as any change a failing command made before its error.
 int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
   const std::string& value = Arg(a, 0, "IInsertConst");
-  const double y = StrToFloat(value);  // a text that is not a number adds nothing
-  AddValueKVR(e.List(), "Const=" + value, "Const", y);
+  TKVRList& list = e.List();
+  list.AddNew("Const=" + value, "Const");
+  list.Get(0).AddXY(0, StrToFloat(value));
   return 0;
 }
 
@@ -79,10 +82,13 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
   values.InsertValueText = value;
   const bool dateTime = format == "DateTime";
 
-  std::string name;
+  TKVRList& list = e.List();
+  list.AddNew("", "");
+  TKVR& kvr = list.Get(0);
+  if (dateTime) kvr.YDim = "datetime";
   double y = 0;
   if (kind == "Const") {
-    name = "Const=" + value;
+    kvr.Name = "Const=" + value;
     if (!TryStrToFloat(value, y)) y = 0;
   } else {
     if (e.State().MacroRunning) {
@@ -90,11 +96,11 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
       if (!TryStrToFloat(value, proposed)) proposed = 0;
       values.InsertValueText = AskValue(e.Host(), proposed, dateTime, message);
     }
-    name = "Var=" + values.InsertValueText;
-    y = StrToFloat(values.InsertValueText);  // a text that is not a number adds nothing
+    kvr.Name = "Var=" + values.InsertValueText;
+    // A text that is not a number fails here: the named KVR stays, without points.
+    y = StrToFloat(values.InsertValueText);
   }
-  TKVR& kvr = AddValueKVR(e.List(), name, "", y);
-  if (dateTime) kvr.YDim = "datetime";
+  kvr.AddXY(0, y);
   return 0;
 }
 
@@ -122,6 +128,18 @@ int32_t InsertMessage(TEngine& e, const TCommandArgs& a) {
 
 bool ParseValueText(std::string_view text, bool dateTime, double& value) {
   return dateTime ? ParseDateTimeFields(text, value) : TryStrToFloat(TrimLine(text), value);
+}
+
+bool ConfirmValueDialog(const TValueDialogInput& input, TValueState& values, double& value) {
+  values.InsertMessage = "Empty";
+  values.InsertFormat = input.DateTime ? "DateTime" : "Float";
+  double entered = 0;
+  if (!ParseValueText(input.EditText, input.DateTime, entered)) return false;
+  value = entered;
+  values.InsertKind = input.AskEveryRun ? "Var" : "Const";
+  values.InsertValueText = FloatToStr(value);
+  if (!input.RequestText.empty()) values.InsertMessage = input.RequestText;
+  return true;
 }
 
 std::string FormatValueText(double value, bool dateTime) {

@@ -8,6 +8,18 @@
 namespace tarvo {
 
 class IHostServices;
+struct TValueState;
+
+// Shown when the value dialog's edit does not convert; the dialog stays open.
+inline constexpr std::string_view kBadValueFormatText = "Неверный формат введенного значения !";
+
+// What the value dialog holds when "Ок" is pressed.
+struct TValueDialogInput {
+  std::string EditText;      // EditValue
+  bool DateTime = false;     // isDateTimeCheckBox
+  bool AskEveryRun = false;  // isInsertVarCheckBox
+  std::string RequestText;   // VarMessage
+};
 
 // The value dialog's reading of its edit: a real number, or with dateTime a date-time
 // read by fixed positions "dd.mm.yyyy hh:nn:ss :zzz" that must form a valid date and
@@ -16,6 +28,14 @@ KVRENGINE_EXPORT bool ParseValueText(std::string_view text, bool dateTime, doubl
 
 // The value as the dialog's edit shows it.
 KVRENGINE_EXPORT std::string FormatValueText(double value, bool dateTime);
+
+// The value dialog's "Ок": InsertMessage := "Empty" and InsertFormat := "DateTime" or
+// "Float"; then the edit is read into value. Returns false when it does not convert
+// (the dialog shows kBadValueFormatText and the unchanged value again, and stays
+// open); otherwise sets InsertKind ("Var" or "Const"), InsertValueText (value as
+// text) and, when a request text was typed, InsertMessage, and returns true.
+KVRENGINE_EXPORT bool ConfirmValueDialog(const TValueDialogInput& input, TValueState& values,
+                                         double& value);
 
 // Asks the operator for a value (IInsertValue during a macro run) proposing
 // `proposed`; asks again after "Неверный формат введенного значения !" until the text

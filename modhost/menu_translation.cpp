@@ -28,13 +28,15 @@ std::string WithoutDllExtension(std::string text) {
 }
 
 // Where the caption and the hint of an item live: the top level in "Info" (hint key
-// with "_Hint"), deeper levels in the parent's section (hint section with "_Hint").
+// with "_Hint"), deeper levels in the section named by the parent's key (hint section
+// with "_Hint"). A nested folder that happens to be named "Info" still follows the
+// nested rule.
 struct EntryPlace {
   std::string captionSection, captionKey, hintSection, hintKey;
 
-  static EntryPlace For(const std::string& parentSection, const std::string& key) {
-    if (parentSection == kInfo) return {kInfo, key, kInfo, key + kHintSuffix};
-    return {parentSection, key, parentSection + kHintSuffix, key};
+  static EntryPlace For(bool topLevel, const std::string& section, const std::string& key) {
+    if (topLevel) return {kInfo, key, kInfo, key + kHintSuffix};
+    return {section, key, section + kHintSuffix, key};
   }
 };
 
@@ -42,27 +44,29 @@ class Translator {
  public:
   explicit Translator(TIniFile& ini) : ini_(ini) {}
 
-  void Level(TModuleMenuItem& parent, const std::string& section) {
-    for (TModuleMenuItem& item : parent.Items) {
+  // Translates the children of parent; section names the level (ignored at the top).
+  void Level(TModuleMenuItem& parent, bool topLevel, const std::string& section) {
+    for (size_t i = 0; i < parent.Items.size(); ++i) {
+      TModuleMenuItem& item = parent.Items[i];
       if (!item.Visible) continue;
-      Item(item, section);
+      Item(item, EntryPlace::For(topLevel, section, ItemKey(item.Caption)),
+           i + 1 == parent.Items.size());
     }
   }
 
   bool AddedDefaults() const { return added_; }
 
  private:
-  void Item(TModuleMenuItem& item, const std::string& section) {
-    const std::string key = ItemKey(item.Caption);
+  void Item(TModuleMenuItem& item, const EntryPlace& place, bool lastChild) {
+    const std::string& key = place.captionKey;
     if (key.empty()) return;  // nothing to look up; the entry name stays
-    const EntryPlace place = EntryPlace::For(section, key);
-    const std::string value = ini_.ReadString(place.captionSection, place.captionKey, "");
+    const std::string value = ini_.ReadString(place.captionSection, key, "");
     if (value == kHidden) {
       item.Visible = false;
       return;
     }
     if (value.empty()) {
-      WriteDefaults(place, key);
+      WriteDefaults(place, lastChild);
       item.Caption = item.Hint = WithoutDllExtension(key);
     } else {
       item.Caption = WithoutDllExtension(value);
@@ -70,17 +74,15 @@ class Translator {
     }
     if (item.Items.empty()) return;
     item.ImageIndex = kSubMenuImage;
-    Level(item, key);
+    Level(item, false, key);
   }
 
-  // A hint group written afresh ends with an empty line, which separates the groups in
-  // the file; keys added to the group later go in before that line. The hint section
-  // is the file's last section here, since a new section is appended at the end.
-  void WriteDefaults(const EntryPlace& place, const std::string& key) {
-    const bool newGroup = !ini_.SectionExists(place.hintSection);
-    ini_.WriteString(place.captionSection, place.captionKey, key);
-    ini_.WriteString(place.hintSection, place.hintKey, key);
-    if (newGroup) ini_.AppendRawLine("");
+  // Caption and hint entries both get the key. The last child of a level ends its hint
+  // with a line break, which leaves an empty line after the group in the file.
+  void WriteDefaults(const EntryPlace& place, bool lastChild) {
+    ini_.WriteString(place.captionSection, place.captionKey, place.captionKey);
+    ini_.WriteString(place.hintSection, place.hintKey, place.captionKey);
+    if (lastChild) ini_.InsertEmptyLineAfter(place.hintSection, place.hintKey);
     added_ = true;
   }
 
@@ -94,7 +96,7 @@ bool TranslateModuleMenu(TModuleMenuItem& root, TIniFile& ini) {
   root.Caption = ini.ReadString(kInfo, "Modules", "");
   root.Hint = ini.ReadString(kInfo, "Modules" + kHintSuffix, root.Caption);
   Translator translator(ini);
-  translator.Level(root, kInfo);
+  translator.Level(root, true, kInfo);
   return translator.AddedDefaults();
 }
 

@@ -2,6 +2,8 @@
 # Installs what is missing, builds, installs the application folder, starts the private
 # storage server and starts the program. Arguments are passed to the program.
 set -euo pipefail
+# The program is built apart from the test build, without tests and benchmarks.
+TARVO_BUILD_DIR="${TARVO_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-app}"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 APP_HOME="${TARVO_HOME:-$HOME/TarvoKVR}"

@@ -4,6 +4,8 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <iterator>
+
 #include "storage/storage_error.h"
 
 namespace tarvo {
@@ -26,28 +28,35 @@ bool IsConnectionLost(unsigned code) {
   }
 }
 
-const char* TableDefinitions[] = {
-    "CREATE TABLE IF NOT EXISTS kvr ("
-    "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-    "parent_id INT NOT NULL, "
-    "obj_type INT NOT NULL, "
-    "kvrname TEXT COLLATE utf8mb4_bin NOT NULL, "
-    "kvrcomment MEDIUMTEXT NOT NULL, "
-    "xname TEXT NOT NULL, xdim TEXT NOT NULL, xcomment TEXT NOT NULL, "
-    "yname TEXT NOT NULL, ydim TEXT NOT NULL, ycomment TEXT NOT NULL, "
-    "reltype INT NOT NULL, "
-    "KEY kvr_parent_name (parent_id, kvrname(100))"
-    ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
-    "CREATE TABLE IF NOT EXISTS kvrh ("
-    "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-    "kvr_id INT NOT NULL, "
-    "attrname TEXT COLLATE utf8mb4_bin NOT NULL, "
-    "attrtype INT NOT NULL, "
-    "attrcomment TEXT NOT NULL, "
-    "attrvalue MEDIUMTEXT NOT NULL, "
-    "KEY kvrh_kvr (kvr_id)"
-    ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
-};
+// Collations of the names looked up by FindItem: binary, and with trailing blanks
+// significant (under a PAD SPACE collation "k " would find "k" and a save of "k "
+// would replace it). The first one the server knows is used.
+const char* const kNameCollations[] = {"utf8mb4_nopad_bin", "utf8mb4_0900_bin", "utf8mb4_bin"};
+
+std::vector<std::string> TableDefinitions(const std::string& nameCollation) {
+  return {
+      "CREATE TABLE IF NOT EXISTS kvr ("
+      "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+      "parent_id INT NOT NULL, "
+      "obj_type INT NOT NULL, "
+      "kvrname TEXT COLLATE " + nameCollation + " NOT NULL, "
+      "kvrcomment MEDIUMTEXT NOT NULL, "
+      "xname TEXT NOT NULL, xdim TEXT NOT NULL, xcomment TEXT NOT NULL, "
+      "yname TEXT NOT NULL, ydim TEXT NOT NULL, ycomment TEXT NOT NULL, "
+      "reltype INT NOT NULL, "
+      "KEY kvr_parent_name (parent_id, kvrname(100))"
+      ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+      "CREATE TABLE IF NOT EXISTS kvrh ("
+      "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+      "kvr_id INT NOT NULL, "
+      "attrname TEXT COLLATE " + nameCollation + " NOT NULL, "
+      "attrtype INT NOT NULL, "
+      "attrcomment TEXT NOT NULL, "
+      "attrvalue MEDIUMTEXT NOT NULL, "
+      "KEY kvrh_kvr (kvr_id)"
+      ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+  };
+}
 
 // Column types whose values are byte strings (binary when without a character set).
 bool IsByteType(enum_field_types t) {
@@ -138,7 +147,14 @@ void TDBConnection::EnsureDatabase() {
 }
 
 void TDBConnection::EnsureTables() {
-  for (const char* sql : TableDefinitions) Execute(sql);
+  for (const char* collation : kNameCollations) {
+    try {
+      for (const std::string& sql : TableDefinitions(collation)) Execute(sql);
+      return;
+    } catch (const StorageError& e) {
+      if (e.Code() != ER_UNKNOWN_COLLATION || collation == std::end(kNameCollations)[-1]) throw;
+    }
+  }
 }
 
 void TDBConnection::SelectDatabase(const std::string& name) {

@@ -57,6 +57,10 @@ int TKVRStorage::Backup(const std::string& dir) {
   }
   std::vector<std::string> names;
   for (const auto& row : tables.Rows) names.push_back(row.at(0));
+  // The log of an earlier backup in this folder goes first: a backup that fails half-way
+  // leaves no log, so its mix of old and new table files is never restored.
+  fs::remove(folder / kBackupLog, ec);
+  if (ec) throw FileError("Невозможно удалить файл " + (folder / kBackupLog).string());
 
   // One consistent view of all tables while they are read.
   conn_->Execute("START TRANSACTION WITH CONSISTENT SNAPSHOT");

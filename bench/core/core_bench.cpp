@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/kvr_list.h"
+#include "core/number_format.h"
 
 namespace tarvo {
 namespace {
@@ -96,6 +97,15 @@ void BM_SortByXReversed143999(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortByXReversed143999)->Unit(benchmark::kMillisecond);
+
+// The text of every coordinate of a full KVR, as exports write them.
+void BM_FloatToStr143999Points(benchmark::State& state) {
+  std::vector<double> values(2 * static_cast<size_t>(kMaxKVRPoints));
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i) * 0.37 - 1000.0 / (1.0 + i);
+  for (auto _ : state)
+    for (double v : values) benchmark::DoNotOptimize(FloatToStr(v));
+}
+BENCHMARK(BM_FloatToStr143999Points)->Unit(benchmark::kMillisecond);
 
 // Plain POSIX write and read of a file of the given size.
 void PlainWriteRead(const std::string& path, const std::string& bytes, std::string& back) {

@@ -153,10 +153,9 @@ int32_t ImportTxt(TKVRList& list) {
     if (k + 2 >= text.size()) return 1;
     *fields[k] = BeforeSemicolon(text[k + 2]);
   }
-  if (!complete) return 1;
 
   // An unknown type text keeps the code of the attribute line before; on the first
-  // line it means a text attribute.
+  // line it means a text attribute. A file cut short keeps the attributes read so far.
   uint8_t code = atString;
   for (size_t k = kHeaderLines; k < text.size(); ++k) {
     std::vector<std::string_view> f = SplitFields(text[k]);
@@ -164,6 +163,7 @@ int32_t ImportTxt(TKVRList& list) {
     code = AttrTypeCode(f[1], code);
     kvr.Attrs.Add(std::string(f[0]), code, std::string(f[3]), TVariant::String(std::string(f[2])));
   }
+  if (!complete) return 1;
 
   TKVRValues points;
   while (points.size() < static_cast<size_t>(kMaxKVRPoints) && reader.Next(line))

@@ -20,7 +20,7 @@ int32_t ImportCSV(TKVRList& list);
 int32_t ExportCSV(TKVRList& list);
 // Asks for a file in the text layout; pushes one KVR with its header, attributes and
 // points. 1 when the file ends before its attribute lines or line 9 is no integer
-// (the KVR already pushed then stays).
+// (the KVR already pushed then stays, with the attributes read so far).
 int32_t ImportTxt(TKVRList& list);
 // Appends the blocks of the marked KVRs to the report file of KVR 0; 1 when none is
 // marked.

@@ -248,12 +248,6 @@ void AppendReferenceMeasurements(Printout& out, const TKVRList& list) {
              FixedNumber(proc->Point(i).y, 8, 2));
 }
 
-// Sends the sheet, then removes the KVR at index 0 (the temporary KVR).
-int32_t Finish(TKVRList& list, const Printout& out) {
-  SendToPrintChannel(list, out);
-  return 0;
-}
-
 }  // namespace
 
 int32_t PrintTitle(TKVRList& list) {
@@ -281,7 +275,8 @@ int32_t PrintTitle(TKVRList& list) {
   AppendReference(out, list.FindByName("Grad1"), "(");
   AppendReference(out, list.FindByName("Grad3"), " (");
   AppendReferenceMeasurements(out, list);
-  return Finish(list, out);
+  SendToPrintChannel(list, out);
+  return 0;
 }
 
 int32_t PrintInklTitle(TKVRList& list) {
@@ -303,7 +298,8 @@ int32_t PrintInklTitle(TKVRList& list) {
 
   TempKVR temp(list);  // removed again on every path
   AppendMarks(out, list, temp, false);
-  return Finish(list, out);
+  SendToPrintChannel(list, out);
+  return 0;
 }
 
 }  // namespace tarvo::exmod

@@ -2,9 +2,9 @@
 
 // Title sheets of a logging run and of an inclinometry run, printed on the station
 // printer. Both push the temporary KVR "TempKVR" at index 0 for the depth marks and
-// remove the KVR at index 0 once the sheet is printed; when a call fails after the
-// temporary KVR was pushed, it stays at the head of the working list. A missing input
-// fails the call before anything is printed. Both return 0.
+// remove it again on every path, also when the call fails, so the working list ends as
+// it was (apart from RDM, which stays sorted). A missing input fails the call before
+// anything is printed. Both return 0.
 
 #include <cstdint>
 

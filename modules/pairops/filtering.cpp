@@ -1,7 +1,12 @@
 #include "modules/pairops/filtering.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tarvo::pairops {
@@ -16,6 +21,45 @@ inline double Step(long double v) { return static_cast<double>(v); }
 long double Sine(long double arg) {
   if (std::isfinite(arg) && std::fabs(arg) >= 0x1p63L) return 0.0L;
   return std::sin(arg);
+}
+
+// Work (inner steps over all rows) below which one thread computes everything:
+// starting a thread costs more than a few thousand steps.
+constexpr uint64_t kParallelWork = uint64_t{1} << 18;
+
+// Calls row(i) for every i in [0, n). The rows must depend on nothing but their index
+// and write only their own outputs: then the values are the same however the rows are
+// split, and large jobs are split into contiguous blocks over the available cores,
+// each under the caller's floating-point environment. Returns after every block has
+// ended; the fault of the first failed block is then rethrown.
+template <typename Row>
+void ForEachRow(size_t n, uint64_t workPerRow, const Row& row) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t blocks = uint64_t{n} * workPerRow < kParallelWork ? 1 : std::min(cores, n);
+  std::fenv_t env;
+  std::fegetenv(&env);
+  std::vector<std::exception_ptr> faults(blocks);
+  auto runBlock = [&](size_t b) {
+    try {
+      std::fesetenv(&env);
+      for (size_t i = n * b / blocks; i < n * (b + 1) / blocks; ++i) row(i);
+    } catch (...) {
+      faults[b] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(blocks);
+  size_t started = 1;
+  try {
+    for (; started < blocks; ++started) helpers.emplace_back(runBlock, started);
+  } catch (const std::system_error&) {
+    // No thread to be had: this thread takes the blocks that got none.
+  }
+  for (size_t b = started; b < blocks; ++b) runBlock(b);
+  runBlock(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& fault : faults)
+    if (fault) std::rethrow_exception(fault);
 }
 
 }  // namespace
@@ -65,13 +109,15 @@ TKVRValues InverseFourier(PointSpan kvr1, PointSpan kvr0) {
   const size_t terms = std::min(kvr0.size(), kvr1.size());
   const size_t kept = std::min<size_t>(total, kMaxKVRPoints);
   TKVRValues out(kept);
-  for (size_t i = 0; i < kept; ++i) {
+  // Each point is independent of the others: the sines, one per point and term,
+  // dominate and are shared out over the cores.
+  ForEachRow(kept, terms, [&](size_t i) {
     const double x = Stored(static_cast<long double>(i) * (2 * kPi) / static_cast<long double>(total) - kPi);
     double y = Stored(static_cast<long double>(kvr1[0].y) / 2);
     for (size_t j = 1; j < terms; ++j)
       y = Step(Sine(static_cast<long double>(j) * x + kvr0[j].y) * kvr1[j].y + y);
     out[i] = {x, Stored(y)};
-  }
+  });
   return out;
 }
 

@@ -7,9 +7,9 @@
 namespace tarvo::pairops {
 
 // Table interpolation over a KVR's points, in extended precision:
-//   empty table            -> 1
-//   one point, x <= X[0]   -> Y[0]
-//   x >= X[n-1]            -> Y[n-1]   (no extrapolation)
+//   empty table             -> 1
+//   one point, or x <= X[0] -> Y[0]
+//   x >= X[n-1]             -> Y[n-1]   (no extrapolation)
 //   otherwise, with k the first index (from 0 up) whose X[k] > x,
 //   ((Y[k] - Y[k-1]) * (x - X[k-1])) / (X[k] - X[k-1]) + Y[k-1].
 // On a table with ascending X the interpolator finds k by a search that starts where

@@ -24,8 +24,7 @@ TKVRValues Div(PointSpan kvr1, PointSpan kvr0);
 // base ** exponent: exponent 0 gives 1; base 0 with a positive exponent gives 0; an
 // integral exponent of magnitude up to 2,147,483,647 by repeated squaring (negative:
 // the reciprocal); any other exponent as exp(exponent * ln(base)). Faults on a
-// negative or zero base with a fractional exponent, on the reciprocal of 0 and on
-// overflow.
+// negative or zero base on that last path, on the reciprocal of 0 and on overflow.
 long double Power(long double base, long double exponent);
 
 }  // namespace tarvo::pairops

@@ -11,13 +11,6 @@ void CopyHeader(const TKVR& from, TKVR& to) {
   to.CopyAxisTexts(from);
 }
 
-void CopyAttributes(const TKVR& from, TKVR& to) {
-  for (int i = 0; i < from.Attrs.Count(); ++i) {
-    const TKVRAttr& a = from.Attrs.Get(i);
-    to.Attrs.Add(a.Name, a.AttrType, a.Comment, a.Value);
-  }
-}
-
 void CopyPoints(const TKVR& from, TKVR& to) { to.SetValues(from.Points(), static_cast<size_t>(from.Count())); }
 
 // Pushes a new KVR built from the header, attributes and points of the given sources.
@@ -29,20 +22,22 @@ int32_t PushComposite(TKVRList& list, int headerFrom, int attributesFrom, int po
   list.AddNew("", "");
   TKVR& result = list.Get(0);
   CopyHeader(header, result);
-  CopyAttributes(attributes, result);
+  result.CopyAttributes(attributes);
   CopyPoints(points, result);
   return 0;
 }
 
 // The point of KVR 1 (ascending X expected) that bound x projects onto: the end point
-// itself outside KVR 1's span, else (x, interpolated Y).
+// itself outside KVR 1's span, else (x, interpolated Y). A NaN among the compared X
+// fails every comparison; the bisection then ends on a NaN value (a fault) instead of
+// narrowing a single-point range for ever.
 TKVRPoint Project(PointSpan a, double x) {
   size_t lo = 0;
   size_t hi = a.size() - 1;
   for (;;) {
     if (x <= a[lo].x) return a[lo];
     if (x >= a[hi].x) return a[hi];
-    if (hi - lo == 1) {
+    if (hi - lo <= 1) {
       const long double y = (static_cast<long double>(x) - a[lo].x) * (static_cast<long double>(a[hi].y) - a[lo].y) /
                                 (static_cast<long double>(a[hi].x) - a[lo].x) +
                             a[lo].y;

@@ -26,6 +26,13 @@ std::u16string FoldCase(const std::string& text) {
   return s;
 }
 
+// Characters of a UTF-8 text (its bytes that do not continue a character).
+size_t CharacterCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 }  // namespace
 
 bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
@@ -105,11 +112,11 @@ void TVisualKVRStorage::SaveMarkedHere() {
     for (int32_t i = 0; i < list->MarkedCount; ++i) {
       const TKVR* kvr = list->GetMarked(i);
       if (!kvr || storage_.FindItem(group, kvr->Name) == kStorageNotFound) continue;
+      existing.push_back(kvr->Name);
       if (existing.size() == kListedNames) {
         existing.push_back("...");
         break;
       }
-      existing.push_back(kvr->Name);
     }
   }
   if (!existing.empty()) {
@@ -145,7 +152,7 @@ void TVisualKVRStorage::BackupExecute() {
   std::string dir;
   for (;;) {
     if (!host_.ChooseFolder("Директория для резервного копирования", dir)) return;
-    if (dir.size() >= 4) break;  // not a file-system root
+    if (CharacterCount(dir) >= 4) break;  // not a file-system root
     host_.ShowMessage("Недопустимая директория !", "Копирование");
   }
   view_.SetStatusText("Резервное копирование хранилища...");

@@ -296,8 +296,9 @@ TEST_F(KvrFile, FileErrorsNameThePathAndChangeNothing) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
   }
+  EXPECT_THROW(k.LoadFromFile(dir_.Path().string()), FileError);  // a folder, not a file
   EXPECT_EQ(k.Name, "keep");
-  EXPECT_THROW(k.SaveToFile(dir_.Path().string()), FileError);  // a folder, not a file
+  EXPECT_THROW(k.SaveToFile(dir_.Path().string()), FileError);
 }
 
 }  // namespace

@@ -49,6 +49,20 @@ class Project : public ::testing::Test {
   std::string folder_ = dir_.Path().string() + "/Projects/";
 };
 
+TEST_F(Project, ConstructionCreatesTheFolderAndDeletesOnlyVFiles) {
+  const std::string nested = folder_ + "a/b/";
+  { TKVRList list(nested); }
+  EXPECT_TRUE(fs::is_directory(nested));
+
+  for (const char* name : {"x.v", "y.v", "keep.kvr", "keep.vv", "kvrcount"}) WriteBytes(folder_ + name, "1");
+  TKVRList list(folder_);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder_))
+    if (e.is_regular_file()) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"keep.kvr", "keep.vv", "kvrcount"}));
+}
+
 TEST_F(Project, SaveAndLoadKeepTheOrderWithFreshSerialsUnmarked) {
   {
     TKVRList list(folder_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "core/kvr.h"
 
 namespace tarvo {
@@ -78,6 +79,11 @@ TEST(TKVR, NewKVRDefaultsAndCaseSensitiveAttributeLookup) {
   k.Attrs.Add("Depth", atInteger, "second", TVariant::Int32(2));
   EXPECT_EQ(k.Attrs.Find("Depth")->Value, TVariant::Double(1));
   EXPECT_EQ(k.Attrs.Find("depth"), nullptr);
+
+  EXPECT_THROW(k.Attrs.Get(2), ListIndexError);
+  EXPECT_THROW(k.Attrs.Delete(-1), ListIndexError);
+  k.Attrs.Delete(0);
+  EXPECT_EQ(k.Attrs.Find("Depth")->Comment, "second");
 }
 
 }  // namespace

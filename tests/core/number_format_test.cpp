@@ -31,6 +31,14 @@ TEST(NumberFormat, FloatToStrGeneralForm) {
       {1e-5, "1E-5"},
       {1.5e20, "1.5E20"},
       {-2.5e-7, "-2.5E-7"},
+      {-1e15, "-1E15"},
+      {-999999999999999.9, "-1E15"},
+      {-0.0001, "-0.0001"},
+      {9.9999999999999991e-05, "0.0001"},  // rounding decides fixed or exponent form
+      {-1e-5, "-1E-5"},
+      {100000000000000.5, "100000000000001"},  // a tie on the 16th digit rounds away from zero
+      {123456789012344.5, "123456789012345"},
+      {-12345678901234.25, "-12345678901234.3"},
       {5e-324, "4.94065645841247E-324"},
       {kInf, "INF"},
       {-kInf, "-INF"},
@@ -38,6 +46,8 @@ TEST(NumberFormat, FloatToStrGeneralForm) {
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v), c.text) << c.v;
   EXPECT_EQ(FloatToStrG(0.1f, 7), "0.1");
+  EXPECT_EQ(FloatToStrG(0.125, 2), "0.13");
+  EXPECT_EQ(FloatToStrG(2.5, 1), "3");
 }
 
 TEST(NumberFormat, FloatToStrFRoundsHalfAwayOnDecimalDigits) {

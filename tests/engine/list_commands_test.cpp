@@ -149,14 +149,17 @@ TEST_F(ListCommands, LoadOfAFileWithAnInfiniteCoordinateIsRefused) {
   EXPECT_EQ(host.Messages(), Strings{"Файл " + file + " содержит не корректные данные! Файл не загружен!"});
 }
 
-TEST_F(ListCommands, LoadOfAMissingOrBrokenFileFailsAndAddsNothing) {
+// The file error comes after the empty KVR was added: it stays at the top.
+TEST_F(ListCommands, LoadOfAMissingOrBrokenFileFailsAndLeavesTheNewKVR) {
   app.Write("broken.kvr", "\x06\x03");
+  MakeList({"A"});
   for (const std::string& file : {app.File("none.kvr"), app.File("broken.kvr")}) {
     host.shown.clear();
     EXPECT_EQ(Run("ILoadFromFile", {file}), -1) << file;
-    EXPECT_EQ(List().Count(), 0) << file;
     EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: ILoadFromFile(" + file + ")"});
   }
+  EXPECT_EQ(Names(), (Strings{"", "", "A"}));
+  EXPECT_EQ(List().Get(0).Count(), 0);
 }
 
 TEST_F(ListCommands, SaveToAnUncreatableFileFails) {

@@ -76,8 +76,11 @@ TEST_F(MacroRunner, MacroPathIgnoresLetterCase) {
   EXPECT_EQ(Names(), Strings{"z"});
 }
 
+// Started as the macro menu does (errors suppressed): the runner clears the
+// suppression before the file error reaches the dispatcher, which reports it.
 TEST_F(MacroRunner, MissingFileIsReportedByTheDispatcherAndStatesAreRestored) {
   State().Recording = true;
+  State().SuppressErrors = true;
   EXPECT_EQ(RunMacro("gone.mrs"), -1);
   EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: IRunMacro(\\Macro\\gone.mrs)"});
   EXPECT_TRUE(State().Recording);
@@ -165,6 +168,20 @@ TEST_F(RunIfTrue, EmptyListOrNoPointsRunNothing) {
   List().Get(0).AddXY(0, 0);
   EXPECT_EQ(Run("IRunIfTrue", {"IEditKVR", "0"}), 0);
   EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(host.shown.empty());
+}
+
+// The operator's stop (StopFlag set while a repetition runs) ends the loop.
+TEST_F(RunIfTrue, StopFlagRaisedDuringARepetitionEndsTheLoop) {
+  engine.Commands().Bind("IRefreshKVRForm", [this](const TCommandArgs&) {
+    ++runs;
+    State().StopFlag = true;
+    return 0;
+  });
+  MakeList({"Cond"});
+  List().Get(0).AddXY(0, 3);
+  EXPECT_EQ(Run("IRunIfTrue", {"IRefreshKVRForm", "0"}), 0);
+  EXPECT_EQ(runs, 1);
   EXPECT_TRUE(host.shown.empty());
 }
 

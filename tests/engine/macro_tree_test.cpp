@@ -21,7 +21,8 @@ class MacroTree : public ::testing::Test {
     app.Write("Macro/README", "x");
     app.WriteMacro("zeta/inner.mrs", {});
     app.WriteMacro("Alpha/deep/x.mrs", {});
-    app.Write("Macro/empty.d/.keep", "");
+    app.Write("Macro/empty.d/.keep", "");  // only a hidden entry below it
+    app.Write("Macro/data.d/x.txt", "x");  // a dotted folder is listed for its entries
     app.WriteMacro(".svn/entries.mrs", {});
     app.WriteMacro(".private.mrs", {});
     app.WriteMacro("secret.mrs", {});
@@ -32,26 +33,29 @@ class MacroTree : public ::testing::Test {
 
 TEST_F(MacroTree, FoldersFirstThenFilesByNameWithMacroPaths) {
   const TMacroTreeNode tree = ScanMacroTree(app.Path());
-  EXPECT_EQ(ChildNames(tree), (Strings{"Alpha", "zeta", "A.mrs", "b.mrs", "README"}));
+  EXPECT_EQ(ChildNames(tree), (Strings{"Alpha", "data.d", "zeta", "A.mrs", "b.mrs", "README"}));
   const TMacroTreeNode& alpha = tree.Children[0];
   EXPECT_TRUE(alpha.IsFolder);
   EXPECT_EQ(alpha.Children[0].Children[0].MacroPath, "\\Macro\\Alpha\\deep\\x.mrs");
-  EXPECT_EQ(tree.Children[2].MacroPath, "\\Macro\\A.mrs");
-  EXPECT_FALSE(tree.Children[4].Runnable());
+  EXPECT_TRUE(tree.Children[1].Children.empty());
+  EXPECT_EQ(tree.Children[3].MacroPath, "\\Macro\\A.mrs");
+  EXPECT_FALSE(tree.Children[5].Runnable());
 }
 
 TEST_F(MacroTree, HiddenEntriesAreListedOnlyWhenAskedForAndSvnNever) {
   TMacroTreeOptions all;
   all.SkipHidden = false;
   const TMacroTreeNode tree = ScanMacroTree(app.Path(), all);
-  EXPECT_EQ(ChildNames(tree), (Strings{"Alpha", "zeta", ".private.mrs", "A.mrs", "b.mrs", "README", "secret.mrs"}));
-  EXPECT_TRUE(tree.Children[2].Hidden);
-  EXPECT_TRUE(tree.Children[6].Hidden);
-  EXPECT_FALSE(tree.Children[3].Hidden);
+  EXPECT_EQ(ChildNames(tree), (Strings{"Alpha", "data.d", "empty.d", "zeta", ".private.mrs", "A.mrs",
+                                       "b.mrs", "README", "secret.mrs"}));
+  EXPECT_TRUE(tree.Children[4].Hidden);
+  EXPECT_TRUE(tree.Children[8].Hidden);
+  EXPECT_FALSE(tree.Children[5].Hidden);
 
   SetEntryHidden(app.File("Macro/b.mrs"), true);
   SetEntryHidden(app.File("Macro/secret.mrs"), false);
-  EXPECT_EQ(ChildNames(ScanMacroTree(app.Path())), (Strings{"Alpha", "zeta", "A.mrs", "README", "secret.mrs"}));
+  EXPECT_EQ(ChildNames(ScanMacroTree(app.Path())),
+            (Strings{"Alpha", "data.d", "zeta", "A.mrs", "README", "secret.mrs"}));
 }
 
 TEST_F(MacroTree, MissingMacroFolderIsCreated) {

@@ -18,10 +18,30 @@ TEST_F(ValueCommands, InsertConstPushesAOnePointKVR) {
   EXPECT_EQ(k.Point(0), (TKVRPoint{0, 3.5}));
 }
 
-TEST_F(ValueCommands, InsertConstOfANonNumberFailsAndAddsNothing) {
-  EXPECT_EQ(Run("IInsertConst", {"abc"}), -1);
-  EXPECT_EQ(List().Count(), 0);
-  EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: IInsertConst(abc)"});
+// The KVR is added and named before the value is converted; it stays without points.
+TEST_F(ValueCommands, NonNumberFailsAfterTheNamedKVRWasAdded) {
+  struct Case {
+    std::string name;
+    TCommandArgs args;
+    std::string kvrName, comment, yDim;
+  };
+  const std::vector<Case> cases = {
+      {"IInsertConst", {"abc"}, "Const=abc", "Const", ""},
+      {"IInsertValue", {"Var", "abc", "DateTime", "Empty"}, "Var=abc", "", "datetime"},
+  };
+  for (const Case& c : cases) {
+    List().Clear();
+    host.shown.clear();
+    const std::string line = CommandLineText(c.name, c.args);
+    EXPECT_EQ(Run(c.name, c.args), -1) << line;
+    EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: " + line});
+    ASSERT_EQ(List().Count(), 1) << line;
+    const TKVR& k = List().Get(0);
+    EXPECT_EQ(k.Name, c.kvrName) << line;
+    EXPECT_EQ(k.Comment, c.comment) << line;
+    EXPECT_EQ(k.YDim, c.yDim) << line;
+    EXPECT_EQ(k.Count(), 0) << line;
+  }
 }
 
 TEST_F(ValueCommands, InsertValueOfKindConst) {
@@ -55,11 +75,6 @@ TEST_F(ValueCommands, InsertValueDialogCancelledKeepsTheProposedValue) {
   app.WriteMacro("ask.mrs", {"IInsertValue(Var,4,Float,Empty)"});
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\ask.mrs"}), 0);
   EXPECT_EQ(List().Get(0).Name, "Var=4");
-}
-
-TEST_F(ValueCommands, InsertValueOfKindVarWithANonNumberFails) {
-  EXPECT_EQ(Run("IInsertValue", {"Var", "abc", "Float", "Empty"}), -1);
-  EXPECT_EQ(List().Count(), 0);
 }
 
 TEST_F(ValueCommands, InsertUserConstTakesTheDialogValue) {
@@ -99,6 +114,32 @@ TEST(ValueText, DateTimeByFixedPositions) {
                           "01.01.2020 24:00:00 :000", "01.01.2020", "", "aa.01.2020 00:00:00 :000"})
     EXPECT_FALSE(ParseValueText(bad, true, v)) << bad;
   EXPECT_TRUE(ParseValueText("29.02.2024 00:00:00 :000", true, v));
+}
+
+TEST(ValueDialog, OkFillsTheSharedValuesOrRefusesTheText) {
+  TValueState values;
+  double v = 3;
+  EXPECT_TRUE(ConfirmValueDialog({"2.5", false, false, ""}, values, v));
+  EXPECT_EQ(v, 2.5);
+  EXPECT_EQ(values.InsertKind, "Const");
+  EXPECT_EQ(values.InsertValueText, "2.5");
+  EXPECT_EQ(values.InsertFormat, "Float");
+  EXPECT_EQ(values.InsertMessage, "Empty");
+
+  EXPECT_TRUE(ConfirmValueDialog({"31.12.2020 23:59:58 :500", true, true, "Введите шаг"}, values, v));
+  EXPECT_EQ(values.InsertKind, "Var");
+  EXPECT_EQ(values.InsertFormat, "DateTime");
+  EXPECT_EQ(values.InsertMessage, "Введите шаг");
+  EXPECT_EQ(values.InsertValueText, FloatToStr(v));
+  EXPECT_EQ(FormatValueText(v, true), "31.12.2020 23:59:58 :500");
+
+  // A refused text keeps the value and the kind; the message and format are reset first.
+  const double before = v;
+  EXPECT_FALSE(ConfirmValueDialog({"31.02.2020 00:00:00 :000", false, false, "x"}, values, v));
+  EXPECT_EQ(v, before);
+  EXPECT_EQ(values.InsertKind, "Var");
+  EXPECT_EQ(values.InsertFormat, "Float");
+  EXPECT_EQ(values.InsertMessage, "Empty");
 }
 
 TEST(ValueText, Numbers) {

@@ -251,19 +251,33 @@ TEST_F(TxtImportTest, TypeTextsPairsAndWindows1251) {
 }
 
 TEST_F(TxtImportTest, FailuresKeepThePushedKvr) {
-  struct Case { const char* content; int pushed; };
+  struct Case { std::string content; int pushed; const char* xName; int attrs; };
   const Case cases[] = {
-      {"", 0},                                                  // nothing names a KVR
-      {"n;\r\nc;\r\nx;\r\n", 1},                                // ends before line 9
-      {"n;\r\nc;\r\nx;\r\n;\r\n;\r\ny;\r\n;\r\n;\r\nthree\r\n", 1},  // line 9 no integer
-      {"n;\r\nc;\r\nx;\r\n;\r\n;\r\ny;\r\n;\r\n;\r\n2\r\na;string_t;1;;\r\n", 1},  // attribute missing
+      {"", 0, "", 0},                                                     // nothing names a KVR
+      {"n;\r\nc;\r\nx;\r\n", 1, "x", 0},                                  // ends before line 9
+      {"n;\r\nc;\r\nx;\r\n;\r\n;\r\ny;\r\n;\r\n;\r\nthree\r\n", 1, "x", 0},  // line 9 no integer
+      // the second attribute is missing: the first one is kept
+      {"n;\r\nc;\r\nx;\r\n;\r\n;\r\ny;\r\n;\r\n;\r\n2\r\na;string_t;1;;\r\n", 1, "x", 1},
+      {std::string("\x7f" "ELF\x02\x01\x00\x00;\xff\xfe\n\x01", 13), 1, "X", 0},  // not a text file: header defaults stay
   };
   for (const Case& c : cases) {
     list.Clear();
     host.files.push_back(WriteFile("f.txt", c.content));
     EXPECT_EQ(ImportTxt(list), 1) << c.content;
-    EXPECT_EQ(list.Count(), c.pushed) << c.content;
+    ASSERT_EQ(list.Count(), c.pushed) << c.content;
+    if (c.pushed == 0) continue;
+    EXPECT_EQ(list.Get(0).XName, c.xName) << c.content;
+    EXPECT_EQ(list.Get(0).Attrs.Count(), c.attrs) << c.content;
   }
+}
+
+TEST_F(TxtImportTest, HugeFileIsCutToCapacity) {
+  std::string body = "big;\n;\n;\n;\n;\n;\n;\n;\n0\n";
+  for (int i = 0; i < 150000; ++i) body += "1;2;3;4;5;6;7;8;9;10;11;12;\n";  // 900,000 points
+  host.files.push_back(WriteFile("big.txt", body));
+  ASSERT_EQ(ImportTxt(list), 0);
+  ASSERT_EQ(list.Get(0).Count(), kMaxKVRPoints);
+  EXPECT_EQ(list.Get(0).Point(kMaxKVRPoints - 1), (TKVRPoint{9, 10}));  // 143,999 = 6 * 23,999 + 5
 }
 
 TEST_F(TxtImportTest, CancelChangesNothing) {

@@ -85,6 +85,19 @@ TEST_F(DepthMarksTest, OffsetsAndLastSetDepthChooseReference) {
   EXPECT_EQ(m.marks[2].y, 110);
 }
 
+TEST_F(DepthMarksTest, ReferenceIsTheMarkNearestToLastSetDepth) {
+  // Marks at 90, 100 and 110; a tie between the mark below and the one above goes to
+  // the one above, a mark exactly at the depth is taken itself.
+  struct Case { double lastSetDeep; int32_t reference; };
+  const Case cases[] = {{95, 1}, {94.9, 0}, {100, 1}, {105.1, 2}, {105, 2}, {50, 0}, {500, 2}};
+  for (const Case& c : cases) {
+    list.Clear();
+    Sensor({90, 100, 110}, 80);
+    Push("RC1").Attrs.Add("LastSetDeep", atReal, "", TVariant::Double(c.lastSetDeep));
+    EXPECT_EQ(CollectDepthMarks(list).reference, c.reference) << c.lastSetDeep;
+  }
+}
+
 TEST_F(DepthMarksTest, InitKarFillsMissingDepthAttributesOnlyWhenCarrierExists) {
   Sensor({90, 100.3, 110});
   TKVR& init = Push("InitKar");

@@ -117,9 +117,19 @@ TEST_F(ProtocolTest, WithoutRc1NameComesFromCurrentTime) {
 }
 
 TEST_F(ProtocolTest, DateTextGivesFileName) {
-  AddAttr(Push("RC1"), "Дата", S("01.02.2010 10:20:30"));
-  ASSERT_EQ(SaveProtokol(list), 0);
-  EXPECT_EQ(LogFiles(), std::vector<std::string>{"01_02_2010_10_20_30.txt"});
+  struct Case { TVariant date; const char* file; };
+  const Case cases[] = {
+      {S("01.02.2010 10:20:30"), "01_02_2010_10_20_30.txt"},
+      {TVariant::DateTime(EncodeDate(2010, 2, 1)), "01_02_2010.txt"},  // midnight: date only
+      {S("01/02/2010 10:20"), "01_02_2010_10_20.txt"},  // a separator never leaves logs/
+  };
+  for (const Case& c : cases) {
+    list.Clear();
+    std::filesystem::remove_all(AppPath("logs"));
+    AddAttr(Push("RC1"), "Дата", c.date);
+    ASSERT_EQ(SaveProtokol(list), 0) << c.file;
+    EXPECT_EQ(LogFiles(), std::vector<std::string>{c.file});
+  }
 }
 
 TEST_F(ProtocolTest, MarkListsWrapAfterTwelveNumbers) {

@@ -151,6 +151,44 @@ TEST_F(TitleTest, GraduationDateLines) {
   }
 }
 
+// The optional lines of both sheets: factors above 1, offsets above 0 and only for a
+// channel with points, the recount factor only for combined or radiometric loggings.
+TEST_F(TitleTest, OptionalLinesFollowTheirConditions) {
+  auto setAttr = [&](const char* kvr, const char* name, TVariant value) {
+    return [this, kvr, name, value] { list.FindByName(kvr)->Attrs.Find(name)->SetValue(value); };
+  };
+  auto clearPoints = [&](const char* kvr) { return [this, kvr] { list.FindByName(kvr)->ClearValues(); }; };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int32_t (*fn)(TKVRList&);
+    std::string line;
+    bool printed;
+  };
+  const std::vector<Case> cases = {
+      {"probe factor", [] {}, PrintTitle, "Коэфициент КС зонда : 2.5\r\n", true},
+      {"probe factor 1", setAttr("RC1", "KSZond", TVariant::Double(1)), PrintTitle, "Коэфициент КС зонда", false},
+      {"recount factor", [] {}, PrintTitle, "Пересчетный Коэфициент : 3\r\n", true},
+      {"recount factor 1", setAttr("InitKar", "PK", TVariant::Int32(1)), PrintTitle, "Пересчетный", false},
+      {"recount factor of another logging", setAttr("Init", "KarName", TVariant::String("Инклинометрия")),
+       PrintTitle, "Пересчетный", false},
+      {"channel 1 offset 0", setAttr("RC1", "CPMChannel", TVariant::Double(0)), PrintTitle, "CPM 1 канала", false},
+      {"channel 2 offset", [] {}, PrintTitle, "CPM 2 канала НГК:2.00\r\n", true},
+      {"channel 2 without points", clearPoints("RC2"), PrintTitle, "CPM 2 канала", false},
+      {"angle offset", [] {}, PrintInklTitle, "ЦПМ Угла:0.25\r\n", true},
+      {"azimuth offset", [] {}, PrintInklTitle, "ЦПМ Азимута:0.50\r\n", true},
+      {"azimuth offset without RC2 points", clearPoints("RC2"), PrintInklTitle, "ЦПМ Азимута", false},
+  };
+  for (const Case& c : cases) {
+    list.Clear();
+    PushRun();
+    PushInit("Радиометрия");
+    c.change();
+    ASSERT_EQ(0, Call(c.fn)) << c.what;
+    EXPECT_EQ(c.printed, Printed().find(ToOem(c.line)) != std::string::npos) << c.what;
+  }
+}
+
 TEST_F(TitleTest, AnomalousZoneSpeedFollowsTheChannelThreeOffset) {
   PushRun();
   PushInit("Радиометрия");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/message_table.h"
+
 namespace tarvo {
 namespace {
 
@@ -23,6 +25,17 @@ TEST(ModuleErrorText, TextsOfTheErrorReporter) {
       {INT32_MIN, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ModuleErrorText(c.code), c.text) << c.code;
+}
+
+// The reporter's texts are built from the entries of the program's message table.
+TEST(ModuleErrorText, ComposedOfMessageTableEntries) {
+  const auto text = [](size_t index) { return std::string(kMessageTable[index]); };
+  const std::string tooFew = " " + text(15) + "\r\n" + text(16);
+  EXPECT_EQ(ModuleErrorText(1), text(5) + tooFew);
+  EXPECT_EQ(ModuleErrorText(2), text(6) + tooFew);
+  EXPECT_EQ(ModuleErrorText(3), text(17));
+  EXPECT_EQ(ModuleErrorText(4), text(18));
+  EXPECT_EQ(ModuleErrorText(5), text(19));
 }
 
 }  // namespace

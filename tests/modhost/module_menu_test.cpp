@@ -134,6 +134,20 @@ TEST(ModuleMenu, MissingModuleFolderIsCreatedAndGivesTheRootOnly) {
   EXPECT_EQ(menu.Root().Caption, "");
 }
 
+// Only a leaf whose name holds ".dll" in lower case is a module, even an empty folder.
+TEST(ModuleMenu, ModuleItemsNeedLowerCaseDllInALeafName) {
+  TempAppFolder app;
+  app.AddModule("Modules/UPPER.DLL", "probe");
+  app.AddFolder("Modules/empty.dll");
+  app.AddModule("Modules/lower.dll", "first");
+  TModuleMenu menu(app.Path());
+  menu.Build();
+  EXPECT_EQ(Child(menu.Root(), "UPPER.DLL").Kind, Kind::Leaf);
+  EXPECT_EQ(Child(menu.Root(), "empty.dll").Kind, Kind::Module);
+  EXPECT_EQ(menu.Table().ModulePaths, (Names{"\\Modules\\empty.dll", "\\Modules\\lower.dll"}));
+  EXPECT_TRUE(menu.Table().FunctionNames[0].empty());
+}
+
 // Modules/A/x.dll, Modules/job.mrs, Modules/pairops.dll
 class ModuleMenuTranslationTest : public ::testing::Test {
  protected:
@@ -220,6 +234,65 @@ TEST_F(ModuleMenuTranslationTest, MissingEntriesAreAddedToAnExistingFile) {
             Utf8ToCp1251(existing) +
                 "[x.dll]\r\nOnlySecond=OnlySecond\r\nShared=Shared\r\n"
                 "[x.dll_Hint]\r\nOnlySecond=OnlySecond\r\nShared=Shared\r\n\r\n");
+}
+
+// Defaults go into an existing file; only the last child of a level ends its hint group
+// with an empty line, and a caption is hidden by "Null" only in exactly that spelling.
+TEST(ModuleMenu, DefaultsAddedToAnExistingFile) {
+  const struct {
+    const char* existing;
+    const char* expected;
+    Names captions;
+  } cases[] = {
+      {"[Info]\r\nModules=Модули\r\n",
+       "[Info]\r\nModules=Модули\r\njob.mrs=job.mrs\r\njob.mrs_Hint=job.mrs\r\n"
+       "pairops.dll=pairops.dll\r\npairops.dll_Hint=pairops.dll\r\n\r\n"
+       "[pairops.dll]\r\nOnlyFirst=OnlyFirst\r\nShared=Shared\r\n"
+       "[pairops.dll_Hint]\r\nOnlyFirst=OnlyFirst\r\nShared=Shared\r\n\r\n",
+       {"job.mrs", "pairops"}},
+      // The new entry is not the last of its level: no empty line after the new group.
+      {"[Info]\r\njob.mrs=null\r\npairops.dll=Арифметика\r\n[pairops.dll]\r\nShared=Сумма\r\n",
+       "[Info]\r\njob.mrs=null\r\npairops.dll=Арифметика\r\n"
+       "[pairops.dll]\r\nShared=Сумма\r\nOnlyFirst=OnlyFirst\r\n"
+       "[pairops.dll_Hint]\r\nOnlyFirst=OnlyFirst\r\n",
+       {"null", "Арифметика"}},
+      // The last child is hidden, so nothing written ends a group.
+      {"[Info]\r\npairops.dll=Null\r\n",
+       "[Info]\r\npairops.dll=Null\r\njob.mrs=job.mrs\r\njob.mrs_Hint=job.mrs\r\n",
+       {"job.mrs", "pairops.dll"}},
+  };
+  for (const auto& c : cases) {
+    TempAppFolder app;
+    app.AddFile("Modules/job.mrs", "macro");
+    app.AddModule("Modules/pairops.dll", "first");
+    app.AddFile("Languages/Modules.ini", c.existing);
+    TModuleMenu menu(app.Path());
+    menu.Build();
+    EXPECT_EQ(app.Read("Languages/Modules.ini"), Utf8ToCp1251(c.expected)) << c.existing;
+    EXPECT_EQ(Captions(menu.Root()), c.captions) << c.existing;
+  }
+}
+
+// A nested folder named "Info" keeps the nested rule: its children's hints go to the
+// section "Info_Hint", not to "_Hint" keys of the top level.
+TEST(ModuleMenu, NestedFolderNamedInfoUsesItsOwnHintSection) {
+  TempAppFolder app;
+  app.AddModule("Modules/Info/x.dll", "second");
+  TModuleMenu menu(app.Path());
+  menu.Build();
+  EXPECT_EQ(app.Read("Languages/Modules.ini"),
+            "[Info]\r\nInfo=Info\r\nInfo_Hint=Info\r\nx.dll=x.dll\r\n\r\n"
+            "[Info_Hint]\r\nx.dll=x.dll\r\n\r\n"
+            "[x.dll]\r\nOnlySecond=OnlySecond\r\nShared=Shared\r\n"
+            "[x.dll_Hint]\r\nOnlySecond=OnlySecond\r\nShared=Shared\r\n\r\n");
+
+  app.AddFile("Languages/Modules.ini",
+              "[Info]\r\nInfo=Сведения\r\nx.dll=Икс\r\nx.dll_Hint=Не та подсказка\r\n"
+              "[Info_Hint]\r\nx.dll=Модуль икс\r\n");
+  menu.Build();
+  const TModuleMenuItem& x = Child(Child(menu.Root(), "Info"), "x.dll");
+  EXPECT_EQ(x.Caption, "Икс");
+  EXPECT_EQ(x.Hint, "Модуль икс");
 }
 
 TEST_F(ModuleMenuTranslationTest, UnwritableTranslationFileIsNotReported) {

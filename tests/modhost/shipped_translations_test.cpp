@@ -7,7 +7,9 @@
 
 #include "core/ini_file.h"
 #include "core/text_codec.h"
+#include "modhost/app_folder.h"
 #include "modhost/export_listing.h"
+#include "modhost/module_menu.h"
 
 namespace tarvo {
 namespace {
@@ -65,6 +67,33 @@ TEST(ShippedTranslations, MatchTheBuiltModules) {
   for (const ShippedModule& module : kModules) {
     const std::string path = std::string(TARVO_APP_BUILD_DIR) + "/Modules/" + module.file;
     EXPECT_EQ(ListExportedNames(path), module.exports) << path << " (build the module targets)";
+  }
+}
+
+// The menu built over the shipped file and the built modules finds an entry for every
+// item, so the file stays as shipped and no export shows under its bare name.
+TEST(ShippedTranslations, MenuOverTheBuiltModulesIsFullyTranslated) {
+  testing::TempAppFolder app;
+  app.AddFolder("Languages");
+  app.AddFolder("Modules");
+  std::filesystem::copy_file(kShipped, app / "Languages/Modules.ini");
+  for (const ShippedModule& module : kModules)
+    std::filesystem::copy_file(std::string(TARVO_APP_BUILD_DIR) + "/Modules/" + module.file,
+                               app / ("Modules/" + module.file));
+  TModuleMenu menu(app.Path());
+  menu.Build();
+
+  std::ifstream in(kShipped, std::ios::binary);
+  EXPECT_EQ(app.Read("Languages/Modules.ini"), std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_EQ(menu.Root().Caption, "Модули");
+  ASSERT_EQ(menu.Root().Items.size(), std::size(kModules));
+  for (const TModuleMenuItem& module : menu.Root().Items) {
+    EXPECT_EQ(module.Caption.find(".dll"), std::string::npos) << module.Name;
+    EXPECT_EQ(module.Items.size(), module.Name == "pairops.dll" ? 21u : 22u) << module.Name;
+    for (const TModuleMenuItem& function : module.Items) {
+      EXPECT_NE(function.Caption, function.Name) << module.Name;
+      EXPECT_NE(function.Hint, function.Caption) << function.Name;
+    }
   }
 }
 

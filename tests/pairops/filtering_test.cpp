@@ -57,6 +57,11 @@ TEST(PairopsFiltering, FurieOBRConstantTerm) {
   EXPECT_EQ(*result, (TKVRValues{{-M_PI, 1}, {0, 1}}));
   // Without phases there are no terms, only Y1[0] / 2 on 2 * N1 points.
   EXPECT_EQ(Call(EFFurieOBR, {{0, 3}, {1, 8}}, {}), (TKVRValues{{-M_PI, 1.5}, {-M_PI / 2, 1.5}, {0, 1.5}, {M_PI / 2, 1.5}}));
+  // More phases than amplitudes: N follows the longer KVR, the terms the shorter.
+  const auto longPhases = Call(EFFurieOBR, {{0, 4}}, OnIndexGrid({0, 1, 2}));
+  ASSERT_TRUE(longPhases);
+  ASSERT_EQ(longPhases->size(), 6u);
+  for (const TKVRPoint& p : *longPhases) EXPECT_EQ(p.y, 2);
 }
 
 TEST(PairopsFiltering, FurieOBRSumsSineTerms) {
@@ -68,8 +73,8 @@ TEST(PairopsFiltering, FurieOBRSumsSineTerms) {
   EXPECT_EQ((*result)[1].y, -1);
   EXPECT_EQ((*result)[2].y, 0);
   EXPECT_EQ((*result)[3].y, 1);
-  // A phase shift of pi/2 turns it into cos(x).
-  const auto shifted = Call(EFFurieOBR, OnIndexGrid({0, 1}), OnIndexGrid({0, M_PI / 2}));
+  // A phase shift of pi/2 turns it into cos(x); the phase Y0[0] is never used.
+  const auto shifted = Call(EFFurieOBR, OnIndexGrid({0, 1}), OnIndexGrid({std::nan(""), M_PI / 2}));
   ASSERT_TRUE(shifted);
   EXPECT_EQ((*shifted)[0].y, -1);
   EXPECT_EQ((*shifted)[2].y, 1);
@@ -84,6 +89,27 @@ TEST(PairopsFiltering, FurieOBRSineOfHugeArgumentIsZero) {
 TEST(PairopsFiltering, FurieOBRFailuresAndEmptyOperands) {
   EXPECT_EQ(Call(EFFurieOBR, {}, {{0, 1}}), std::nullopt);
   EXPECT_EQ(Call(EFFurieOBR, {}, {}), TKVRValues{});
+}
+
+// Sizes on both sides of the work at which the points are shared out over threads.
+TEST(PairopsFiltering, FurieOBRMatchesPointByPointSynthesis) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> value(-3, 3);
+  const std::pair<size_t, size_t> sizes[] = {{1, 0}, {2, 7}, {9, 4}, {300, 500}, {420, 400}};
+  for (const auto& [n1, n0] : sizes) {
+    TKVRValues kvr1, kvr0;
+    for (size_t i = 0; i < n1; ++i) kvr1.push_back({0, value(rng)});
+    for (size_t j = 0; j < n0; ++j) kvr0.push_back({0, value(rng)});
+    const auto actual = Call(EFFurieOBR, kvr1, kvr0);
+    ASSERT_TRUE(actual) << n1 << "/" << n0;
+    EXPECT_TRUE(SameBits(*naive::FurieOBR(kvr1, kvr0), *actual)) << n1 << "/" << n0;
+    // An overflow in any one point fails the whole call: Y1[0] / 2 plus the first term
+    // passes the double range wherever its sine exceeds 0.55, at some point of every grid.
+    kvr1.resize(std::max<size_t>(n1, 2), {0, 0});
+    kvr0.resize(std::max<size_t>(n0, 2), {0, 0});
+    kvr1[0].y = kvr1[1].y = 1.7e308;
+    EXPECT_EQ(Call(EFFurieOBR, kvr1, kvr0), std::nullopt) << n1 << "/" << n0;
+  }
 }
 
 TEST(PairopsFiltering, FurieOBRComputesOnlyKeptPoints) {

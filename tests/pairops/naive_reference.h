@@ -125,4 +125,24 @@ inline std::optional<TKVRValues> Filtr(const TKVRValues& p1, const TKVRValues& p
   return out;
 }
 
+// Every point of the synthesis, one after the other, before the cut to a KVR's capacity.
+inline std::optional<TKVRValues> FurieOBR(const TKVRValues& p1, const TKVRValues& p0) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const size_t n = 2 * std::max(p0.size(), p1.size());
+  const size_t m = std::min(p0.size(), p1.size());
+  TKVRValues out;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = static_cast<double>(static_cast<long double>(i) * (2 * pi) / static_cast<long double>(n) - pi);
+    double y = p1[0].y / 2;
+    for (size_t j = 1; j < m; ++j) {
+      const long double arg = static_cast<long double>(j) * x + p0[j].y;
+      const long double sine = std::fabs(arg) >= 0x1p63L ? 0.0L : std::sin(arg);
+      y = static_cast<double>(sine * p1[j].y + y);
+    }
+    if (!std::isfinite(y)) return std::nullopt;
+    out.push_back({x, y});
+  }
+  return out;
+}
+
 }  // namespace tarvo::pairops::testing::naive

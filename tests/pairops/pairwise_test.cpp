@@ -30,6 +30,48 @@ TEST(PairopsPairwise, EmptyKvr0CountsAsOneAndSinglePointAsConstant) {
   EXPECT_EQ(Call(EFMovePoints, kThreeOnes, {{100, 0.5}}), (TKVRValues{{-4.5, 1}, {5.5, 1}, {15.5, 1}}));
 }
 
+TEST(PairopsPairwise, EveryFunctionReadsKvr0InsideACell) {
+  // KVR 0 = {(0, 1), (2, 3)} is 2 at x = 1, the middle of its only cell.
+  const TKVRValues kvr0 = {{0, 1}, {2, 3}};
+  struct Case {
+    const char* name;
+    int32_t (*function)(TKVRList*);
+    TKVRValues expected;
+  };
+  const Case cases[] = {
+      {"EFSumm", EFSumm, {{1, 5}}},
+      {"EFMultiply", EFMultiply, {{1, 6}}},
+      {"EFPower", EFPower, {{1, 9}}},
+      {"EFMovePoints", EFMovePoints, {{3, 3}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call(c.function, {{1, 3}}, kvr0), c.expected) << c.name;
+}
+
+TEST(PairopsPairwise, ExtendedIntermediateIsRoundedOnceWhenStored) {
+  // Operands whose exact result lies so close to a midpoint between two doubles that
+  // rounding first to the extended format and then to double gives the neighbour of the
+  // directly rounded double: the stored value shows which arithmetic ran.
+  struct Case {
+    const char* name;
+    int32_t (*function)(TKVRList*);
+    TKVRValues kvr1, kvr0;
+    double extended;  // rounded via the extended format
+    double direct;    // rounded straight to double
+  };
+  const Case cases[] = {
+      {"EFSumm", EFSumm, {{0, 1}}, {{0, 0x1p-53 + 0x1p-80}}, 1.0, 0x1.0000000000001p+0},
+      {"EFMultiply", EFMultiply, {{0, 30331709537}}, {{0, 362015798.32910156}}, 0x1.30c58eb9882eep+63,
+       0x1.30c58eb9882edp+63},
+      {"EFDiv", EFDiv, {{0, 321464551.00390625}}, {{0, 874002320275}}, 0x1.53da0c3ff45dep+11,
+       0x1.53da0c3ff45ddp+11},
+  };
+  for (const Case& c : cases) {
+    const auto result = Call(c.function, c.kvr1, c.kvr0);
+    ASSERT_TRUE(result && result->size() == 1) << c.name;
+    EXPECT_EQ((*result)[0].y, c.extended) << c.name << " (direct double arithmetic gives " << c.direct << ")";
+  }
+}
+
 TEST(PairopsPairwise, EmptyKvr1GivesEmptyResult) {
   for (auto f : {EFSumm, EFMultiply, EFPower, EFMovePoints}) EXPECT_EQ(Call(f, {}, {{0, 1}}), TKVRValues{});
 }
@@ -108,6 +150,8 @@ TEST(PairopsPairwise, DivDividesKvr0ByKvr1IndexByIndex) {
   EXPECT_EQ(Call(EFDiv, {{7, 3}, {8, 0}}, {{1, 6}, {2, 8}, {3, 9}}), (TKVRValues{{1, 2}, {2, 0}, {3, 9}}));
   EXPECT_EQ(Call(EFDiv, {{7, 2}, {8, 4}, {9, 5}}, {{1, 1}}), (TKVRValues{{1, 0.5}}));
   EXPECT_EQ(Call(EFDiv, {{0, 3}}, {}), TKVRValues{});
+  EXPECT_EQ(Call(EFDiv, {}, {{1, 6}, {2, 8}}), (TKVRValues{{1, 6}, {2, 8}}));
+  EXPECT_EQ(Call(EFDiv, {{0, -0.0}, {0, 0.5}}, {{1, 6}, {2, 8}}), (TKVRValues{{1, 0}, {2, 16}}));
   EXPECT_EQ(Call(EFDiv, {{0, 1e-300}}, {{0, 1e300}}), std::nullopt);
 }
 

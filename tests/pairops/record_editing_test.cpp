@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "exports.h"
 #include "working_list.h"
 
@@ -131,6 +133,23 @@ TEST(PairopsRecordEditing, MidIntervAveragesUpToEachProjectedBound) {
   EXPECT_EQ(Call(EBMidInterv, kRamp, OnIndexGrid({9, 12})), (TKVRValues{{4, 4}, {4, 4}}));
   // A bound before KVR 1 becomes its first point.
   EXPECT_EQ(Call(EBMidInterv, kRamp, OnIndexGrid({-3, 2})), (TKVRValues{{0, 0}, {2, 3}}));
+}
+
+// Faults leave the list unchanged; a NaN met by the bisection faults instead of
+// narrowing a one-point range for ever.
+TEST(PairopsRecordEditing, MidIntervFaults) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    TKVRValues kvr1, kvr0;
+  };
+  const Case cases[] = {
+      {"NaN bound, one-point KVR 1", {{0, 1}}, OnIndexGrid({nan})},
+      {"NaN X in a one-point KVR 1", {{nan, 1}}, OnIndexGrid({5})},
+      {"NaN bound, longer KVR 1", kRamp, OnIndexGrid({nan})},
+      {"sum overflow", {{0, 1e308}, {1, 1e308}, {2, 1e308}}, OnIndexGrid({2})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call(EBMidInterv, c.kvr1, c.kvr0), std::nullopt) << c.what;
 }
 
 TEST(PairopsRecordEditing, MidIntervWithAnEmptyOperandGivesEmptyResult) {

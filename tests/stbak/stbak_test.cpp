@@ -79,6 +79,18 @@ TEST_F(StbakTest, AsksForTheFolderAndBacksUp) {
             (std::vector<std::string>{"kvr", "kvrh"}));
 }
 
+// A folder that cannot be made is no backup: no "BackUp создан!", and the exit status
+// tells a script.
+TEST_F(StbakTest, FolderThatCannotBeMadeIsNotReportedAsDone) {
+  WriteSettings(TestServer::FromEnv().Port);
+  fs::path dir = root_ / "two" / "levels";
+  EXPECT_EQ(Run({"-backup", dir.string()}), 1);
+  EXPECT_EQ(out_.str(), "Подключаюсь к СУБД MySQL.\nПодключился к СУБД MySQL!\n"
+                        "Создаю BackUp в: " + dir.string() + "\n");
+  EXPECT_NE(err_.str().find(dir.string()), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(dir));
+}
+
 TEST_F(StbakTest, BacksUpFromAScript) {
   // The program reads TarvoKVR.ini beside itself: run a copy in its own folder.
   fs::copy_file(STBAK_PROGRAM, root_ / "stbak");

@@ -59,6 +59,11 @@ TEST_F(StorageBackupTest, RestoreGivesBackTheSameTablesAndRows) {
   std::vector<std::string> names;
   for (const auto& [name, sum] : before) names.push_back(name);
   EXPECT_EQ(logged, names) << "backup_log.txt lists the tables as the server does";
+  std::ifstream log(dir_ / "backup_log.txt", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(log)), {});
+  std::string expected;
+  for (const std::string& name : names) expected += name + "\r\n";
+  EXPECT_EQ(bytes, expected) << "one name a line, each ended by CR LF";
 
   storage_.DeleteGroup("\\");
   storage_.Execute({"CREATE TABLE stray (a INT);"});
@@ -82,6 +87,16 @@ TEST_F(StorageBackupTest, DatabaseWithoutTablesWritesNothing) {
 
 TEST_F(StorageBackupTest, FolderThatCannotBeMadeGivesMinus4) {
   EXPECT_EQ(storage_.Backup((dir_ / "two" / "levels").string()), kBackupFolderError);
+}
+
+// A backup that fails half-way into the folder of an earlier one leaves no log, so the
+// mix of old and new table files cannot be restored.
+TEST_F(StorageBackupTest, FailedBackupOverAnEarlierOneLeavesNoLog) {
+  ASSERT_EQ(storage_.Backup(dir_.string()), kBackupDone);
+  fs::create_directory(dir_ / "kvrh.sql.part");  // the table file cannot be written
+  EXPECT_THROW(storage_.Backup(dir_.string()), FileError);
+  EXPECT_FALSE(fs::exists(dir_ / "backup_log.txt"));
+  EXPECT_EQ(storage_.Restore(dir_.string()), kRestoreFailed);
 }
 
 // Broken backups: -5, and the database is left exactly as it was.

@@ -170,6 +170,9 @@ TEST_F(StorageSaveLoadTest, HostileNamesAndTextsAreKeptAndFound) {
       "Кириллица «ёЁ»",
       std::string(300, 'N') + "Я",
       "\\\\\\'\\\"",
+      "blank",
+      "blank ",  // trailing blanks are part of the name: no match for "blank"
+      " blank",
   };
   for (const std::string& name : names) {
     TKVR& kvr = AddMarked(name, 2);
@@ -180,7 +183,8 @@ TEST_F(StorageSaveLoadTest, HostileNamesAndTextsAreKeptAndFound) {
   storage_.SaveMarked("\\Group 'g\" ; --\\");
   int32_t group = storage_.ResolvePath("\\Group 'g\" ; --\\");
   ASSERT_NE(group, kStorageNotFound);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM kvr WHERE parent_id=" + std::to_string(group)), 10);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM kvr WHERE parent_id=" + std::to_string(group)),
+            static_cast<long long>(std::size(names)));
 
   for (const std::string& name : names) {
     int32_t id = storage_.FindItem(group, name);

@@ -145,6 +145,47 @@ TEST_F(VisualKVRStorageTest, AsksBeforeReplacingStoredKVRs) {
   EXPECT_EQ(commands_.size(), 2u);
 }
 
+// The question lists at most ten names; "..." follows as soon as ten are collected.
+TEST_F(VisualKVRStorageTest, QuestionListsTenNamesThenDots) {
+  struct Case {
+    int stored;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {2, {"k1", "k0"}},
+      {10, {"k9", "k8", "k7", "k6", "k5", "k4", "k3", "k2", "k1", "k0", "..."}},
+  };
+  for (const Case& c : cases) {
+    const std::string group = "\\g" + std::to_string(c.stored) + "\\";
+    list_.Clear();
+    for (int i = 0; i < c.stored; ++i) AddMarked("k" + std::to_string(i), 1);
+    storage_.SaveMarked(group);
+    AddMarked("fresh", 1);
+    visual_.OpenGroup(group);
+    host_.shown.clear();
+    host_.answers = {IHostServices::Answer::No};
+    visual_.SaveMarkedHere();
+    std::string expected = "Перезаписать существующие KVR ?\n\n";
+    for (const std::string& name : c.listed) expected += name + "\n";
+    ASSERT_EQ(host_.shown.size(), 1u) << c.stored;
+    EXPECT_EQ(host_.shown[0].text, expected) << c.stored;
+  }
+}
+
+TEST_F(VisualKVRStorageTest, BackupReportsAFolderThatCannotBeMade) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tarvo_visual_" + db_) / "two" / "levels";
+  // "/ая" has three characters (five bytes): a root-like folder, refused.
+  host_.files = {"/ая", dir.string()};
+  visual_.BackupExecute();
+  EXPECT_EQ(host_.Messages(),
+            (std::vector<std::string>{
+                "Укажите директорию (кроме корневой), куда будут скопированы файлы БД",
+                "Недопустимая директория !", "Невозможно создать директорию " + dir.string() + " !"}))
+      << "no \"Копирование завершено !\" after a failed backup";
+  EXPECT_EQ(host_.shown.back().icon, IHostServices::Icon::Error);
+  EXPECT_FALSE(fs::exists(dir));
+}
+
 TEST_F(VisualKVRStorageTest, BackupRefusesARootFolderAndRestoreAsksFirst) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("tarvo_visual_" + db_);
