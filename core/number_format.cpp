@@ -44,14 +44,13 @@ void RoundDigits(Decimal& d, int kept) {
   if (d.digits.empty()) d.digits = "0";
 }
 
-// The value's first `precision` significant digits (1..17) the way the stations'
-// number formatting takes them: the 18-digit decimal form of the value, then rounded
-// half away from zero on its digits. So 100000000000000.5 gives 100000000000001, and a
-// value whose 18-digit form ends in ...5000 rounds up where the binary value is a
-// hair below the half.
-Decimal ToDecimal(double v, int precision) {
+// |v| in scientific notation, shortest round-trip form when precision < 0, split into
+// digits (trailing zeros dropped) and exponent; the sign is taken from v.
+Decimal ParseScientific(double v, std::chars_format format, int precision) {
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  const double a = std::fabs(v);
+  const auto res = precision < 0 ? std::to_chars(buf, buf + sizeof buf, a, format)
+                                 : std::to_chars(buf, buf + sizeof buf, a, format, precision);
   const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   const size_t e = text.find('e');
   Decimal d;
@@ -60,6 +59,25 @@ Decimal ToDecimal(double v, int precision) {
     if (c != '.') d.digits.push_back(c);
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                   d.exponent);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// The value's first `precision` significant digits (1..17) the way the stations'
+// number formatting takes them: the 18-digit decimal form of the value, then rounded
+// half away from zero on its digits. So 100000000000000.5 gives 100000000000001, and a
+// value whose 18-digit form ends in ...5000 rounds up where the binary value is a
+// hair below the half.
+Decimal ToDecimal(double v, int precision) {
+  // Most values have a shortest round-trip form of at most 15 digits; when precision is
+  // 15 or less that form is already the rounded 18-digit form (a normal double lies
+  // closer to it than half a unit of the 15th digit), so the slower path is skipped.
+  Decimal d;
+  if (precision <= 15 && std::isnormal(v)) {
+    d = ParseScientific(v, std::chars_format::scientific, -1);
+    if (static_cast<int>(d.digits.size()) <= precision) return d;
+  }
+  d = ParseScientific(v, std::chars_format::scientific, 17);
   RoundDigits(d, precision);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;

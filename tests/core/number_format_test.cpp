@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "core/errors.h"
 #include "core/number_format.h"
@@ -48,6 +50,27 @@ TEST(NumberFormat, FloatToStrGeneralForm) {
   EXPECT_EQ(FloatToStrG(0.1f, 7), "0.1");
   EXPECT_EQ(FloatToStrG(0.125, 2), "0.13");
   EXPECT_EQ(FloatToStrG(2.5, 1), "3");
+}
+
+// Values with few decimal digits, as logs hold them, print as those digits: n / 10^d
+// gives n's digits with the point d places from the right, trailing zeros dropped.
+TEST(NumberFormat, FloatToStrOfShortDecimalsIsTheirDigits) {
+  std::mt19937_64 random(12345);
+  std::uniform_int_distribution<long long> numbers(1, 999999999999LL);
+  for (int i = 0; i < 20000; ++i) {
+    const long long n = numbers(random);
+    const int d = i % 7;
+    std::string text = std::to_string(n);
+    if (d > 0) {
+      if (static_cast<int>(text.size()) <= d) text.insert(0, static_cast<size_t>(d + 1) - text.size(), '0');
+      text.insert(text.size() - static_cast<size_t>(d), ".");
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
+    const double v = static_cast<double>(n) / std::pow(10.0, d);  // both exact: one rounding
+    EXPECT_EQ(FloatToStr(v), text) << n << " / 10^" << d;
+    EXPECT_EQ(FloatToStr(-v), "-" + text) << n << " / 10^" << d;
+  }
 }
 
 TEST(NumberFormat, FloatToStrFRoundsHalfAwayOnDecimalDigits) {
