@@ -21,8 +21,8 @@ TEngine::TEngine(std::string appFolder, IHostServices& host)
     : appFolder_(WithoutTrailingSeparator(std::move(appFolder))),
       host_(host),
       excludedNames_{".svn"},
-      list_(std::make_unique<TKVRList>("")),
       modules_(std::make_unique<TModuleHost>(appFolder_)),
+      list_(std::make_unique<TKVRList>("")),
       projectLock_(std::make_unique<TProjectLock>()),
       noGX_(std::make_unique<TNoGXLink>()) {
   // The folder is prepared (created, stale files removed) only once Startup holds

@@ -116,8 +116,10 @@ class KVRENGINE_EXPORT TEngine {
   std::vector<std::string> excludedNames_;
   std::string tempFolder_;
   TMDFunctionList commands_;
-  std::unique_ptr<TKVRList> list_;
+  // Declared before the list so that the list (whose KVRs modules may have made) is
+  // destroyed first and the libraries are unloaded after it.
   std::unique_ptr<TModuleHost> modules_;
+  std::unique_ptr<TKVRList> list_;
   std::unique_ptr<TProjectLock> projectLock_;
   std::unique_ptr<IGXLink> noGX_;
   IStorageLink* storage_ = nullptr;
