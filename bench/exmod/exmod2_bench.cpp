@@ -18,9 +18,9 @@ TKVRValues Curve(double start, double step) {
   return points;
 }
 
-// Two full KVRs whose x grids overlap half-way, so every second point is averaged.
-void BM_UniteRKVR(benchmark::State& state) {
-  const TKVRValues a = Curve(0, 1), b = Curve(0.5 * kMaxKVRPoints, 0.5);
+// Times one joining function on a list holding A (index 0) over B.
+template <typename Join>
+void RunJoin(benchmark::State& state, const TKVRValues& a, const TKVRValues& b, Join join) {
   for (auto _ : state) {
     state.PauseTiming();
     TKVRList list("");
@@ -29,24 +29,17 @@ void BM_UniteRKVR(benchmark::State& state) {
     list.AddNew("A", "");
     list.Get(0).SetValues(a);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(exmod::UniteRKVR(list));
+    benchmark::DoNotOptimize(join(list));
   }
+}
+
+// Two full KVRs whose x grids overlap half-way, so every second point is averaged.
+void BM_UniteRKVR(benchmark::State& state) {
+  RunJoin(state, Curve(0, 1), Curve(0.5 * kMaxKVRPoints, 0.5), exmod::UniteRKVR);
 }
 BENCHMARK(BM_UniteRKVR)->Unit(benchmark::kMillisecond);
 
-void BM_UnitePKVR(benchmark::State& state) {
-  const TKVRValues a = Curve(0, 1), b = Curve(0, 1);
-  for (auto _ : state) {
-    state.PauseTiming();
-    TKVRList list("");
-    list.AddNew("B", "");
-    list.Get(0).SetValues(b);
-    list.AddNew("A", "");
-    list.Get(0).SetValues(a);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(exmod::UnitePKVR(list));
-  }
-}
+void BM_UnitePKVR(benchmark::State& state) { RunJoin(state, Curve(0, 1), Curve(0, 1), exmod::UnitePKVR); }
 BENCHMARK(BM_UnitePKVR)->Unit(benchmark::kMillisecond);
 
 void BM_ThresholdBlock(benchmark::State& state) {
