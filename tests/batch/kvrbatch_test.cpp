@@ -137,6 +137,17 @@ TEST_F(Kvrbatch, ProjectFolderIsKeptBetweenRunsUnlessNoSave) {
   EXPECT_EQ(KvrCount(), "1\r\n");
 }
 
+// A module call from the command line against an application folder laid out as the
+// installation lays it out (the module copied into its Modules folder).
+TEST_F(Kvrbatch, ModuleFunctionRunsFromTheApplicationFolder) {
+  fs::create_directories(app_ / "Modules");
+  fs::copy_file(fs::path(TARVO_APP_BUILD_DIR) / "Modules" / "pairops.dll", app_ / "Modules" / "pairops.dll");
+  const BatchRun run = Run({"--no-save", "-c", "IInsertConst(2)", "-c", "IInsertConst(3)", "-c",
+                            "IRunExtFunction(\\Modules\\pairops.dll,EFSumm)", "-c", "ISaveToFile(0,sum.kvr)"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(app_ / "sum.kvr"), KvrBytes("KVR", "EFSumm", {{0, 5}}));
+}
+
 TEST_F(Kvrbatch, ExitStatusAndStopAtTheFirstFailure) {
   const BatchRun help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
