@@ -279,7 +279,7 @@ void TKVR::SaveToFile(const std::string& path) const {
   if (!f) throw FileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
   const size_t pointBytes = points_.size() * sizeof(TKVRPoint);
   const bool ok = std::fwrite(w.Bytes().data(), 1, w.Bytes().size(), f.get()) == w.Bytes().size() &&
-                  std::fwrite(points_.data(), 1, pointBytes, f.get()) == pointBytes;
+                  (pointBytes == 0 || std::fwrite(points_.data(), 1, pointBytes, f.get()) == pointBytes);
   const int err = errno;
   if (!ok || std::fclose(f.release()) != 0)
     throw FileError("Write error in file \"" + path + "\". " + std::strerror(ok ? errno : err));
