@@ -10,22 +10,7 @@
 
 #include "core/kvr.h"
 #include "core/kvr_list.h"
-
-extern "C" {
-int32_t EFSumm(tarvo::TKVRList*);
-int32_t EFMultiply(tarvo::TKVRList*);
-int32_t EFPower(tarvo::TKVRList*);
-int32_t EFDiv(tarvo::TKVRList*);
-int32_t EFMovePoints(tarvo::TKVRList*);
-int32_t EFClasses(tarvo::TKVRList*);
-int32_t EFVyrezkaX(tarvo::TKVRList*);
-int32_t EFMinimPoints(tarvo::TKVRList*);
-int32_t EFMaximPoints(tarvo::TKVRList*);
-int32_t EFSummPoints(tarvo::TKVRList*);
-int32_t EFFiltr(tarvo::TKVRList*);
-int32_t EFFurieOBR(tarvo::TKVRList*);
-int32_t EBMidInterv(tarvo::TKVRList*);
-}
+#include "modules/pairops/pairops_exports.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // KVRs at its top as operands and returns a module result code. Exceptions, arithmetic
 // faults included, never cross this boundary: GuardModuleCall turns them into 1.
 
+#include "modules/pairops/pairops_exports.h"
+
 #include "core/module_abi.h"
 #include "modules/pairops/filtering.h"
 #include "modules/pairops/frame.h"

@@ -1,34 +1,11 @@
 #pragma once
 
-// The module's 21 exports, declared for tests that link the module's object code.
+// The module's 21 exports as a table for the tests.
 
 #include <cstdint>
 
 #include "core/kvr_list.h"
-
-extern "C" {
-int32_t EFSumm(tarvo::TKVRList*);
-int32_t EFMultiply(tarvo::TKVRList*);
-int32_t EFPower(tarvo::TKVRList*);
-int32_t EFDiv(tarvo::TKVRList*);
-int32_t EFSummPoints(tarvo::TKVRList*);
-int32_t EFMinimPoints(tarvo::TKVRList*);
-int32_t EFMaximPoints(tarvo::TKVRList*);
-int32_t EFVyrezka(tarvo::TKVRList*);
-int32_t EFVyrezkaX(tarvo::TKVRList*);
-int32_t EFFiltr(tarvo::TKVRList*);
-int32_t EFClasses(tarvo::TKVRList*);
-int32_t EFFurieOBR(tarvo::TKVRList*);
-int32_t EFMovePoints(tarvo::TKVRList*);
-int32_t EFFillFromKVR(tarvo::TKVRList*);
-int32_t EFAppend(tarvo::TKVRList*);
-int32_t EFAppendWC(tarvo::TKVRList*);
-int32_t EBReplaceHeader(tarvo::TKVRList*);
-int32_t EBReplaceAttrib(tarvo::TKVRList*);
-int32_t EBReplaceData(tarvo::TKVRList*);
-int32_t EBChangeData(tarvo::TKVRList*);
-int32_t EBMidInterv(tarvo::TKVRList*);
-}
+#include "modules/pairops/pairops_exports.h"
 
 namespace tarvo::pairops::testing {
 
