@@ -82,9 +82,10 @@ class KVRCORE_EXPORT TKVR {
   // Appends a copy of every attribute of source, in order.
   void CopyAttributes(const TKVR& source);
 
-  // .kvr file of this one KVR. SaveToFile throws FileError on I/O failure.
-  // LoadFromFile returns 0, or -1 when a point coordinate is infinite (the data
-  // read are kept); throws FileError / FormatError on a bad file.
+  // .kvr file of this one KVR. SaveToFile writes the file and flushes it to the disk;
+  // throws FileError on I/O failure. LoadFromFile returns 0, or -1 when a point
+  // coordinate is infinite (the data read are kept); throws FileError / FormatError
+  // on a bad file, and then leaves the KVR exactly as it was.
   void SaveToFile(const std::string& path) const;
   int LoadFromFile(const std::string& path);
 

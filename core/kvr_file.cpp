@@ -2,6 +2,7 @@
 // attributes and the point count, followed by the raw points (x, y little-endian doubles).
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -280,29 +281,30 @@ void TKVR::SaveToFile(const std::string& path) const {
   const size_t pointBytes = points_.size() * sizeof(TKVRPoint);
   const bool ok = std::fwrite(w.Bytes().data(), 1, w.Bytes().size(), f.get()) == w.Bytes().size() &&
                   (pointBytes == 0 || std::fwrite(points_.data(), 1, pointBytes, f.get()) == pointBytes);
+  const bool synced = ok && std::fflush(f.get()) == 0 && fsync(fileno(f.get())) == 0;
   const int err = errno;
-  if (!ok || std::fclose(f.release()) != 0)
-    throw FileError("Write error in file \"" + path + "\". " + std::strerror(ok ? errno : err));
+  if (!synced || std::fclose(f.release()) != 0)
+    throw FileError("Write error in file \"" + path + "\". " + std::strerror(synced ? errno : err));
 }
 
 int TKVR::LoadFromFile(const std::string& path) {
+  // Everything is read aside first: a file that fails half-way leaves the KVR as it was.
   KvrReader r(path);
-  for (std::string* s : {&Name, &Comment, &XName, &XDim, &XComment, &YName, &YDim, &YComment})
-    *s = r.String();
-  RelType = static_cast<uint8_t>(r.Integer());
+  std::string header[8];
+  for (std::string& s : header) s = r.String();
+  const uint8_t relType = static_cast<uint8_t>(r.Integer());
 
-  Attrs.Clear();
+  TKVRAttrList attrs;
   const int32_t attrCount = r.Count("attribute", kMinAttrBytes);
   for (int32_t i = 0; i < attrCount; ++i) {
     std::string name = r.String();
     const uint8_t type = static_cast<uint8_t>(r.Integer());
     TVariant value = r.Variant();
     std::string comment = r.String();
-    Attrs.Add(name, type, comment, value);
+    attrs.Add(name, type, comment, value);
   }
 
   const int32_t pointCount = r.Count("point", sizeof(TKVRPoint));
-  if (pointCount == 0) return 0;
   // The points kept are read straight into their final block (no zero-fill, one
   // copy); those past the cap only go through a small buffer to be checked for
   // infinities.
@@ -310,7 +312,7 @@ int TKVR::LoadFromFile(const std::string& path) {
   const size_t kept = std::min<size_t>(total, kMaxKVRPoints);
   decltype(points_) points;
   points.resize(kept);
-  r.Read(points.data(), kept * sizeof(TKVRPoint));
+  if (kept > 0) r.Read(points.data(), kept * sizeof(TKVRPoint));
   bool infinite = std::any_of(points.begin(), points.end(), IsInfinite);
   std::vector<TKVRPoint> chunk(std::min(total - kept, kChunkPoints));
   for (size_t left = total - kept; left > 0;) {
@@ -319,7 +321,12 @@ int TKVR::LoadFromFile(const std::string& path) {
     infinite = infinite || std::any_of(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n), IsInfinite);
     left -= n;
   }
-  points_ = std::move(points);
+
+  std::string* fields[] = {&Name, &Comment, &XName, &XDim, &XComment, &YName, &YDim, &YComment};
+  for (size_t i = 0; i < 8; ++i) *fields[i] = std::move(header[i]);
+  RelType = relType;
+  Attrs = std::move(attrs);
+  if (pointCount > 0) points_ = std::move(points);  // no points: those held stay
   return infinite ? -1 : 0;
 }
 

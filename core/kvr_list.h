@@ -51,8 +51,10 @@ class KVRCORE_EXPORT TKVRList {
   TKVR* GetMarked(int n) const;
 
   // Project folder: "kvrcount" and 0.kvr, 1.kvr, ...
-  // SaveProject writes the new files into a staging subfolder first and moves them in
-  // only when all were written, so a failed save (FileError) keeps the old project.
+  // SaveProject writes and flushes the new files in a staging subfolder first and moves
+  // them in only when all were written; a failed save (FileError) removes the staging
+  // folder and keeps the old project. LoadProject reads a project whose "kvrcount" is
+  // empty or no number from the numbered files present, in order, and says so.
   void SaveProject();
   void LoadProject();
 

@@ -159,28 +159,19 @@ std::string FixedRounded(double v, int decimals) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Accepts: [sign] digits [. digits] [e|E [sign] digits], or [sign] ".digits", or INF/NAN.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Accepts, with blanks around it: [sign] digits [. digits] [e|E [sign] digits], or
+// [sign] ".digits". Only finite values: "inf", "nan", hexadecimal forms and overflow fail.
 bool ParseFloat(std::string_view s, double& v) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   if (s.empty()) return false;
   bool negative = false;
   std::string_view body = s;
   if (body[0] == '+' || body[0] == '-') {
     negative = body[0] == '-';
     body.remove_prefix(1);
-  }
-  const auto equalsNoCase = [](std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return std::toupper(static_cast<unsigned char>(x)) == y;
-           });
-  };
-  if (equalsNoCase(body, "INF")) {
-    v = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return true;
-  }
-  if (equalsNoCase(body, "NAN")) {
-    v = std::numeric_limits<double>::quiet_NaN();
-    return true;
   }
   // Validate the shape ourselves: from_chars alone accepts "inf", "nan" and hex forms.
   size_t i = 0;

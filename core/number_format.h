@@ -25,8 +25,11 @@ KVRCORE_EXPORT std::string FloatToStrF(double v, int decimals);
 KVRCORE_EXPORT std::string FloatToStrExact(double v);
 
 // Strict conversions: optional sign, digits, "." as the only decimal separator,
-// optional exponent; no blanks. Throw ConvertError with the text "'<s>' is not a valid
-// floating point value" / "... integer value".
+// optional exponent. Floats: blanks and tabs around the number are allowed, and only
+// finite values are read ("inf", "nan", hexadecimal forms and overflow fail), so every
+// number read from text can be written to every file of the system. Integers: no
+// blanks. Throw ConvertError with the text "'<s>' is not a valid floating point value"
+// / "... integer value".
 KVRCORE_EXPORT double StrToFloat(std::string_view s);
 KVRCORE_EXPORT int32_t StrToInt(std::string_view s);
 KVRCORE_EXPORT int64_t StrToInt64(std::string_view s);

@@ -1,6 +1,7 @@
 #include "core/text_codec.h"
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -253,27 +254,29 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // byte-order mark
-    return std::string(bytes);
-  }
+  // A UTF-8 byte-order mark is never text, whatever follows it.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
   return Cp1251ToUtf8(bytes);
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path) {
-  const std::string text = DecodeTextFile(ReadWholeFile(path));
+std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = text.size();
-    size_t stop = end;
-    if (!last && stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
-    start = end + 1;
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& path) {
+  return SplitTextLines(DecodeTextFile(ReadWholeFile(path)));
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, bool append) {
@@ -286,7 +289,7 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
                                           &std::fclose);
   if (!f) throw FileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
   if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-      std::fflush(f.get()) != 0)
+      std::fflush(f.get()) != 0 || fsync(fileno(f.get())) != 0 || std::fclose(f.release()) != 0)
     throw FileError("Write error in file \"" + path + "\". " + std::strerror(errno));
 }
 

@@ -25,11 +25,15 @@ KVRCORE_EXPORT bool SameText(std::string_view a, std::string_view b);
 
 // True when the bytes are well-formed UTF-8.
 KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
-// A file's bytes as UTF-8: taken as UTF-8 when valid, otherwise as Windows-1251.
+// A file's bytes as UTF-8: a leading UTF-8 byte-order mark is dropped, the rest is
+// taken as UTF-8 when valid, otherwise as Windows-1251.
 KVRCORE_EXPORT std::string DecodeTextFile(std::string_view bytes);
 
-// Reads a whole text file (UTF-8 or Windows-1251) and splits it into lines; CR LF and
-// lone LF both end a line; a final line without an end is kept. Throws FileError.
+// Splits text into lines: CR LF, LF and a lone CR each end a line; a final line
+// without an end is kept; an empty text has no lines.
+KVRCORE_EXPORT std::vector<std::string> SplitTextLines(std::string_view text);
+// Reads a whole text file (UTF-8 or Windows-1251, see DecodeTextFile) and splits it
+// into lines with SplitTextLines. Throws FileError.
 KVRCORE_EXPORT std::vector<std::string> ReadTextLines(const std::string& path);
 // Writes lines in Windows-1251, each followed by CR LF. Throws FileError.
 KVRCORE_EXPORT void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,

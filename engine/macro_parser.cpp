@@ -17,6 +17,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Commands whose argument is one free text: commas and blanks are part of it.
+bool TakesFreeText(std::string_view name) { return name == "IInsertMessage"; }
+
 }  // namespace
 
 std::string_view TrimLine(std::string_view line) {
@@ -65,7 +68,11 @@ TParsedCommand ParseCommandLine(std::string_view line) {
   cmd.Name = std::string(line.substr(0, open));
   const size_t argBegin = open + 1;
   if (line.size() > argBegin) cmd.ArgumentText = std::string(line.substr(argBegin, line.size() - argBegin - 1));
-  cmd.Args = SplitArguments(cmd.ArgumentText);
+  if (TakesFreeText(cmd.Name)) {
+    if (!cmd.ArgumentText.empty()) cmd.Args = {cmd.ArgumentText};
+  } else {
+    cmd.Args = SplitArguments(cmd.ArgumentText);
+  }
   return cmd;
 }
 

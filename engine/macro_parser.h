@@ -29,6 +29,7 @@ KVRENGINE_EXPORT std::string_view TrimLine(std::string_view line);
 KVRENGINE_EXPORT TCommandArgs SplitArguments(std::string_view text);
 
 // Parses Name(arguments) after trimming; a line without "(" gives an empty name.
+// IInsertMessage takes its argument text whole, as one argument (none when empty).
 KVRENGINE_EXPORT TParsedCommand ParseCommandLine(std::string_view line);
 
 KVRENGINE_EXPORT bool IsMacroMarker(std::string_view line);

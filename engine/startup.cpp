@@ -129,7 +129,13 @@ void TEngine::Shutdown(bool saveProject) {
   });
   step([&] { GX().DoneGX(); });
   step([&] {
-    if (saveProject) list_->SaveProject();
+    if (!saveProject) return;
+    try {
+      list_->SaveProject();
+    } catch (const std::exception& e) {
+      if (state_.DebugLog) state_.DebugLines.Add("Проект не сохранён: ", e.what());
+      throw;
+    }
   });
   ReleaseProject();
   // KVRs made by a module may depend on its code: unload only after they are gone.

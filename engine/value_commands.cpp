@@ -51,7 +51,7 @@ TKVR& AddValueKVR(TKVRList& list, const std::string& name, const std::string& co
 // A value that is not a number fails after the KVR was added and named: it stays,
 // without points, as any change a failing command made before its error.
 int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
-  const std::string& value = Arg(a, 0, "IInsertConst");
+  const std::string value(TrimLine(Arg(a, 0, "IInsertConst")));
   TKVRList& list = e.List();
   list.AddNew("Const=" + value, "Const");
   list.Get(0).AddXY(0, StrToFloat(value));
@@ -113,7 +113,8 @@ int32_t InsertDate(TEngine& e, const TCommandArgs&) {
   return 0;
 }
 
-// Shows the text; a text with commas arrives split, so the pieces are joined again.
+// Shows the text. A macro line hands it over whole (see ParseCommandLine); other
+// callers may pass it in pieces split at commas, which are joined again.
 int32_t InsertMessage(TEngine& e, const TCommandArgs& a) {
   std::string text;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -30,6 +30,14 @@ bool ParseCsvLine(std::string_view line, TKVRPoint& p) {
   return TryNumber(line.substr(0, sep), p.x) && TryNumber(y, p.y);
 }
 
+// Names the file, the line and (the start of) its text.
+std::string BadLineMessage(const std::string& path, int64_t number, std::string_view line) {
+  constexpr size_t kShown = 60;
+  const std::string text = DecodeTextFile(line.substr(0, kShown)) + (line.size() > kShown ? "..." : "");
+  return "Файл " + path + ", строка " + IntToStr(number) + ": \"" + text +
+         "\" не является парой конечных чисел X;Y. Файл не загружен!";
+}
+
 // Takes the number before the first ';' off the front of rest; leaves rest as it was
 // when there is no ';' or the text is no number.
 bool TakeNumber(std::string_view& rest, double& v) {
@@ -96,9 +104,12 @@ int32_t ImportCSV(TKVRList& list) {
   TKVRValues points;
   LineReader reader(path);
   std::string_view line;
-  while (reader.Next(line)) {
+  for (int64_t number = 1; reader.Next(line); ++number) {
     TKVRPoint p;
-    if (!ParseCsvLine(line, p)) return 1;
+    if (!ParseCsvLine(line, p)) {
+      Host(list).ShowMessage(BadLineMessage(path, number, line));
+      return 1;
+    }
     if (points.size() < static_cast<size_t>(kMaxKVRPoints)) points.push_back(p);
   }
   list.AddNew(std::filesystem::path(path).filename().string(), "Импорт CSV файла");

@@ -14,7 +14,8 @@
 namespace tarvo::exmod {
 
 // Asks for a file; pushes a KVR named after the file with its "X;Y" lines as points.
-// 0 also when cancelled; 1 (nothing pushed) when a line does not convert.
+// 0 also when cancelled; 1 (nothing pushed, the file and line shown) when a line is
+// not two finite numbers.
 int32_t ImportCSV(TKVRList& list);
 // Writes every marked KVR to a CSV file chosen for it; 1 when none is marked.
 int32_t ExportCSV(TKVRList& list);

@@ -84,36 +84,45 @@ bool LineReader::Fill() {
 
 bool LineReader::Next(std::string_view& line) {
   long_.clear();
-  bool any = false;  // something of this line was seen (a line may be empty)
+  bool any = false;  // bytes of this line were seen in an earlier block
   for (;;) {
-    if (begin_ == end_ && !Fill()) {
+    while (begin_ == end_) {
+      if (Fill()) continue;
       if (!any) return false;
-      if (!long_.empty() && long_.back() == '\r') long_.pop_back();
-      if (long_.size() > maxLine_) long_.resize(maxLine_);
-      line = long_;
+      line = long_;  // the final line, without an end
       return true;
     }
     const char* data = buffer_.data();
-    const void* nl = std::memchr(data + begin_, '\n', end_ - begin_);
-    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : end_;
-    if (nl && long_.empty()) {
-      // Whole line inside the block: hand out a view without copying.
-      size_t len = stop - begin_;
-      if (len > 0 && data[stop - 1] == '\r') --len;
-      line = std::string_view(data + begin_, std::min(len, maxLine_));
-      begin_ = stop + 1;
+    if (skipLF_) {  // a CR ended the previous line; its LF belongs to it
+      skipLF_ = false;
+      if (data[begin_] == '\n' && ++begin_ == end_) continue;
+    }
+    // The line ends at the first CR or LF: CR LF, LF and a lone CR all end lines.
+    const char* from = data + begin_;
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+    const char* limit = nl ? nl : data + end_;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(limit - from)));
+    const char* stop = cr ? cr : limit;
+    const size_t len = static_cast<size_t>(stop - from);
+    if (stop == data + end_) {  // no end in this block: keep the piece, read on
+      long_.append(from, std::min(len, maxLine_ - std::min(maxLine_, long_.size())));
+      any = true;
+      begin_ = end_;
+      continue;
+    }
+    size_t next = static_cast<size_t>(stop - data) + 1;
+    if (*stop == '\r') {
+      if (next < end_) next += data[next] == '\n' ? 1 : 0;
+      else skipLF_ = true;
+    }
+    begin_ = next;
+    if (!any) {
+      line = std::string_view(from, std::min(len, maxLine_));  // a view, no copy
       return true;
     }
-    any = true;
-    size_t room = maxLine_ + 1 > long_.size() ? maxLine_ + 1 - long_.size() : 0;
-    long_.append(data + begin_, std::min(stop - begin_, room));
-    begin_ = nl ? stop + 1 : end_;
-    if (nl) {
-      if (!long_.empty() && long_.back() == '\r' && long_.size() <= maxLine_ + 1) long_.pop_back();
-      if (long_.size() > maxLine_) long_.resize(maxLine_);
-      line = long_;
-      return true;
-    }
+    long_.append(from, std::min(len, maxLine_ - std::min(maxLine_, long_.size())));
+    line = long_;
+    return true;
   }
 }
 

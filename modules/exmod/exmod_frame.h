@@ -48,8 +48,9 @@ std::vector<std::string> ReadLinesIfExists(const std::string& path);
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Reads a file line by line in large blocks, so memory stays bounded however long the
-// file is. Lines are raw bytes without their CR LF / LF; a final line without an end
-// is returned too. A line longer than maxLine is cut to maxLine bytes (such a line is
+// file is. Lines are raw bytes without their end (CR LF, LF or a lone CR); a final
+// line without an end is returned too; a leading UTF-8 byte-order mark is dropped (a
+// file holding only the mark has no lines). A line longer than maxLine is cut to maxLine bytes (such a line is
 // binary data, never a real record). Throws FileError when the file cannot be opened
 // or read.
 class LineReader {
@@ -72,6 +73,7 @@ class LineReader {
   size_t end_ = 0;
   bool eof_ = false;
   bool first_ = true;
+  bool skipLF_ = false;  // the last line ended with CR at the end of a block
   size_t maxLine_;
   std::string long_;  // a line that spans blocks
 };

@@ -42,6 +42,17 @@ TEST(TIniFile, ReadsIgnoringCaseAndTrimming) {
   EXPECT_EQ(ini.ReadSection("main"), (std::vector<std::string>{"Debug", "Title", "Ratio"}));
 }
 
+// A byte-order mark before Windows-1251 text, and lines ended by CR alone, still give
+// the first section; a value no file of the system could hold reads as the default.
+TEST(TIniFile, MarkAndLoneCrDoNotHideTheFirstSection) {
+  TempFolder dir;
+  WriteBytes(dir / "a.ini", "\xEF\xBB\xBF[Main]\rName=\xC4\xE0\rRatio=inf\rStep= 0.5 \r");
+  TIniFile ini(dir / "a.ini");
+  EXPECT_EQ(ini.ReadString("Main", "Name", ""), "Да");
+  EXPECT_EQ(ini.ReadFloat("Main", "Ratio", 3), 3);
+  EXPECT_EQ(ini.ReadFloat("Main", "Step", 3), 0.5);
+}
+
 TEST(TIniFile, WritesInPlaceKeepingOrderAndComments) {
   TempFolder dir;
   WriteBytes(dir / "a.ini", kSample);

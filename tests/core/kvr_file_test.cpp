@@ -269,8 +269,15 @@ TEST_F(KvrFile, BadFilesRaiseAClearFormatError) {
   cases.push_back({"points cut short", FileWithPoints(3, {{1, 2}, {3, 4}})});
   cases.push_back({"unknown value tag",
                    DefaultHeader() + B({0x02, 1, 0x06, 0, 0x02, 0, 0x01, 0x06, 0, 0x02, 0})});
+  // The KVR a failed load was meant for stays exactly as it was.
+  TKVR original("orig", 1, "", "");
+  original.Attrs.Add("a", 1, "c", TVariant::Int32(7));
+  original.AddXY(5, 6);
+  const std::string originalBytes = Save(original);
   for (const auto& [what, bytes] : cases) {
     TKVR k("", 1, "", "");
+    WriteBytes(path_, originalBytes);
+    ASSERT_EQ(k.LoadFromFile(path_), 0);
     WriteBytes(path_, bytes);
     try {
       k.LoadFromFile(path_);
@@ -278,6 +285,7 @@ TEST_F(KvrFile, BadFilesRaiseAClearFormatError) {
     } catch (const FormatError& e) {
       EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << what << ": " << e.what();
     }
+    EXPECT_EQ(Save(k), originalBytes) << what;
   }
   try {
     TKVR k("", 1, "", "");

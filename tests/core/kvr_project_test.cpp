@@ -97,13 +97,32 @@ TEST_F(Project, MissingFileDropsTheWholeProject) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(Project, MissingOrEmptyCountGivesAnEmptyList) {
+TEST_F(Project, MissingCountGivesAnEmptyList) {
   TKVRList list(folder_);
   list.LoadProject();
   EXPECT_EQ(list.Count(), 0);
+}
 
-  WriteBytes(folder_ + "kvrcount", "x\r\n");
-  EXPECT_THROW(list.LoadProject(), ConvertError);
+// A count file left empty by a power cut, or damaged otherwise, loses nothing: the
+// numbered files there load in the order of their numbers, and the user is told.
+TEST_F(Project, DamagedCountLoadsTheNumberedFilesInOrder) {
+  {
+    TKVRList list(folder_);
+    Fill(list, {"a", "b", "c"});
+    list.SaveProject();
+  }
+  fs::rename(folder_ + "2.kvr", folder_ + "10.kvr");  // numbers, not names, give the order
+  WriteBytes(folder_ + "07.kvr", "not one of ours");
+  for (const char* count : {"", "\r\n", "  \r\n", "x\r\n", "-1\r\n", "\xEF\xBB\xBF"}) {
+    WriteBytes(folder_ + "kvrcount", count);
+    FakeHost host;
+    TKVRList list(folder_);
+    list.Application = &host;
+    ASSERT_NO_THROW(list.LoadProject()) << "'" << count << "'";
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"})) << "'" << count << "'";
+    EXPECT_EQ(host.Messages(), (std::vector<std::string>{
+                                   "Файл kvrcount в папке проекта повреждён! Загружено KVR: 3 из 3 файлов."}));
+  }
 }
 
 TEST_F(Project, EmptyListWritesZeroAndRemovesOldFiles) {
@@ -198,6 +217,28 @@ TEST_F(Project, FailedSaveLeavesTheOldProjectLoadable) {
   list.LoadProject();
   EXPECT_EQ(Names(list), (std::vector<std::string>{"old0", "old1"}));
   EXPECT_EQ(KvrFiles(folder_), (std::vector<std::string>{"0.kvr", "1.kvr"}));
+  EXPECT_FALSE(fs::exists(folder_ + ".saving"));
+}
+
+// A failure while the new files are moved in puts back the files already replaced.
+TEST_F(Project, FailureWhileMovingInRestoresTheOldProject) {
+  {
+    TKVRList list(folder_);
+    Fill(list, {"old0", "old1"});
+    list.SaveProject();
+  }
+  fs::create_directories(folder_ + "2.kvr/blocker");  // the third file cannot take its place
+  {
+    TKVRList list(folder_);
+    Fill(list, {"new0", "new1", "new2"});
+    EXPECT_THROW(list.SaveProject(), FileError);
+  }
+  TKVRList list(folder_);
+  list.LoadProject();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"old0", "old1"}));
+  EXPECT_EQ(ReadBytes(folder_ + "kvrcount"), "2\r\n");
+  EXPECT_FALSE(fs::exists(folder_ + ".saving"));
+  EXPECT_FALSE(fs::exists(folder_ + ".replaced"));
 }
 
 }  // namespace

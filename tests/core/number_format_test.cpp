@@ -105,12 +105,13 @@ TEST(NumberFormat, StrToFloatAcceptsOnlyTheStrictForm) {
   struct Case { const char* text; double v; };
   const Case good[] = {{"1.5", 1.5},   {"-2", -2},       {"+3", 3},      {".5", 0.5},
                        {"5.", 5},      {"1e3", 1000},    {"1.5E-2", 0.015}, {"1e-400", 0},
-                       {"INF", kInf},  {"-inf", -kInf}};
+                       {" 1", 1},      {"2.5 ", 2.5},    {"\t-4\t ", -4}};
   for (const Case& c : good) EXPECT_EQ(StrToFloat(c.text), c.v) << c.text;
-  EXPECT_TRUE(std::isnan(StrToFloat("NAN")));
 
-  for (const char* bad : {"", " 1", "1 ", "1,5", "1.2.3", "e5", "1e", "1e+", "abc", "0x10", "--1",
-                          ".", "+", "-", "1e999", "infinity"}) {
+  // Only finite values: a number the system reads must be one every file can hold.
+  for (const char* bad : {"", " ", "1,5", "1.2.3", "e5", "1e", "1e+", "abc", "0x10", "0x1p3", "--1",
+                          ".", "+", "-", "1e999", "-1e999", "infinity", "INF", "-inf", "NAN", "nan",
+                          "1 2", "- 1"}) {
     double v;
     EXPECT_FALSE(TryStrToFloat(bad, v)) << "'" << bad << "'";
     EXPECT_THROW(StrToFloat(bad), ConvertError) << "'" << bad << "'";

@@ -36,6 +36,23 @@ TEST(TextCodec, Utf8Validity) {
     EXPECT_FALSE(IsValidUtf8(bad)) << bad;
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFok"), "ok");
   EXPECT_EQ(DecodeTextFile("\xC4\xE0"), "Да");
+  // The mark goes whatever follows it: here Windows-1251 text.
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF[Main]\xC4\xE0"), "[Main]Да");
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF"), "");
+}
+
+TEST(TextCodec, EveryLineEndSplitsLines) {
+  struct Case { const char* text; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},        // lone CR: old Mac files, some loggers
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\r\nb\r", {"a", "", "b"}},
+      {"\r\n", {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text;
 }
 
 TEST(TextCodec, CaseFoldingCoversCyrillic) {
@@ -57,6 +74,10 @@ TEST(TextCodec, TextFilesAreWrittenIn1251WithCrLfAndReadEitherWay) {
   EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"utf8 Строка", "mixed", "last"}));
   WriteBytes(path, "");
   EXPECT_TRUE(ReadTextLines(path).empty());
+  WriteBytes(path, "\xEF\xBB\xBF");  // a mark-only file is an empty file
+  EXPECT_TRUE(ReadTextLines(path).empty());
+  WriteBytes(path, "one\rtwo");
+  EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"one", "two"}));
 
   EXPECT_THROW(ReadTextLines(dir / "missing.txt"), FileError);
   EXPECT_THROW(WriteTextLines(dir / "no/such/folder.txt", {"x"}), FileError);

@@ -24,6 +24,12 @@ TEST_F(MacroRunner, SkipsBlanksAndCommentsAndStopsAtExit) {
   EXPECT_TRUE(host.shown.empty());
 }
 
+TEST_F(MacroRunner, MessageTextKeepsItsCommasAndBlanks) {
+  app.WriteMacro("m.mrs", {"IInsertMessage(Замените кабель,  проверьте  и повторите, 2 раза)", "IInsertMessage()"});
+  EXPECT_EQ(RunMacro("m.mrs"), 0);
+  EXPECT_EQ(host.Messages(), Strings{"Замените кабель,  проверьте  и повторите, 2 раза"});
+}
+
 TEST_F(MacroRunner, FailingLineStopsTheMacroWithTheRunnerBox) {
   app.WriteMacro("m.mrs", {"ICreateKVR(a,)", "; note", "ISelectKVR(7)", "ICreateKVR(b,)"});
   State().Recording = true;

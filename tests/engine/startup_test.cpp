@@ -178,12 +178,32 @@ TEST_F(EngineStartup, SecondProgramOnTheSameProjectFolderIsRefusedAndChangesNoth
 }
 
 TEST_F(EngineStartup, UnreadableProjectFailsStartupAndReleasesTheFolder) {
-  app.Write("Projects/kvrcount", "many\r\n");
+  app.Write("Projects/kvrcount", "1\r\n");
+  app.Write("Projects/0.kvr", "\x07garbage");
   EXPECT_THROW(engine.Startup(), TarvoError);
   EXPECT_FALSE(engine.Started());
   TProjectLock lock;
   EXPECT_NO_THROW(lock.Acquire(engine.ProjectFolder()));
-  EXPECT_EQ(ReadBytes(app.File("Projects/kvrcount")), "many\r\n");
+  EXPECT_EQ(ReadBytes(app.File("Projects/kvrcount")), "1\r\n");
+}
+
+TEST_F(EngineStartup, FailedSaveAtExitIsLoggedAndKeepsTheOldProject) {
+  engine.Startup();
+  Run("ICreateKVR", {"old", ""});
+  engine.Shutdown();
+
+  app.Write("TarvoKVR.ini", "[Main]\r\nDebug=1\r\n");
+  std::filesystem::create_directories(app.File("Projects/1.kvr/blocker"));
+  engine.Startup();
+  Run("ICreateKVR", {"new", ""});
+  EXPECT_THROW(engine.Shutdown(), FileError);
+
+  const std::string log = Cp1251ToUtf8(ReadBytes(app.File("DebugInfo.txt")));
+  EXPECT_NE(log.find("\r\nПроект не сохранён: "), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(app.File("Projects/.saving")));
+  engine.Startup();
+  EXPECT_EQ(Names(), Strings{"old"});
+  engine.Shutdown(false);
 }
 
 }  // namespace

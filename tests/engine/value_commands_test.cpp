@@ -16,6 +16,15 @@ TEST_F(ValueCommands, InsertConstPushesAOnePointKVR) {
   EXPECT_EQ(k.Comment, "Const");
   ASSERT_EQ(k.Count(), 1);
   EXPECT_EQ(k.Point(0), (TKVRPoint{0, 3.5}));
+
+  // Blanks around the value are no part of it; values no file could hold are refused.
+  EXPECT_EQ(Run("IInsertConst", {"2.5 "}), 0);
+  EXPECT_EQ(List().Get(0).Name, "Const=2.5");
+  EXPECT_EQ(List().Get(0).Point(0), (TKVRPoint{0, 2.5}));
+  for (const char* bad : {"inf", "NAN", "1e999", "0x1p3"}) {
+    EXPECT_EQ(Run("IInsertConst", {bad}), -1) << bad;
+    EXPECT_EQ(List().Get(0).Count(), 0) << bad;
+  }
 }
 
 // The KVR is added and named before the value is converted; it stays without points.

@@ -39,6 +39,8 @@ TEST_F(CsvImportTest, BadLineFailsAndPushesNothing) {
       "1;2\r\n1;2;3\r\n",     // three fields
       "1,5;2\r\n",            // decimal comma
       "1;x\r\n",              // not a number
+      "1;2\r\ninf;2\r\n",       // values no .kvr file of the project can hold
+      "nan;2\r\n", "1;INF\r\n", "1e999;2\r\n", "0x1p3;2\r\n",
   };
   for (const char* content : bad) {
     list.Clear();
@@ -46,6 +48,22 @@ TEST_F(CsvImportTest, BadLineFailsAndPushesNothing) {
     EXPECT_EQ(ImportCSV(list), 1) << content;
     EXPECT_EQ(list.Count(), 0) << content;
   }
+}
+
+TEST_F(CsvImportTest, BadLineIsNamedWithFileAndLine) {
+  const std::string path = WriteFile("bad.csv", "1;2\r 3 ; 4 \r\ninf;2\r\n");
+  host.files.push_back(path);
+  EXPECT_EQ(ImportCSV(list), 1);
+  EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл " + path +
+                                                      ", строка 3: \"inf;2\" не является парой конечных чисел "
+                                                      "X;Y. Файл не загружен!"});
+}
+
+// Files of old Macs and some loggers end their lines with CR alone.
+TEST_F(CsvImportTest, AcceptsCrLines) {
+  host.files.push_back(WriteFile("mac.csv", "1;2\r3;4\r5;6"));
+  ASSERT_EQ(ImportCSV(list), 0);
+  EXPECT_EQ(list.Get(0).Count(), 3);
 }
 
 TEST_F(CsvImportTest, BinaryFileFails) {
@@ -61,10 +79,13 @@ TEST_F(CsvImportTest, CancelChangesNothing) {
 }
 
 TEST_F(CsvImportTest, EmptyFileGivesEmptyKvr) {
-  host.files.push_back(WriteFile("empty.csv", ""));
-  EXPECT_EQ(ImportCSV(list), 0);
-  ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list.Get(0).Count(), 0);
+  for (const char* content : {"", "\xEF\xBB\xBF"}) {  // a mark-only file is empty too
+    list.Clear();
+    host.files.push_back(WriteFile("empty.csv", content));
+    EXPECT_EQ(ImportCSV(list), 0);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Get(0).Count(), 0);
+  }
 }
 
 TEST_F(CsvImportTest, MillionLinesAreCutToCapacityButStillChecked) {

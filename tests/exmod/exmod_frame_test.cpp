@@ -29,6 +29,9 @@ TEST_F(FrameTest, LineReaderSplitsLikeTextFiles) {
   EXPECT_EQ(AllLines("a\r\nb\nc"), (L{"a", "b", "c"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb\r\n"), (L{"a", "", "b"}));
   EXPECT_EQ(AllLines("\xEF\xBB\xBFx\r\n"), L{"x"});
+  EXPECT_EQ(AllLines("\xEF\xBB\xBF"), L{});  // a mark-only file is an empty file
+  EXPECT_EQ(AllLines("a\rb\r\rc"), (L{"a", "b", "", "c"}));
+  EXPECT_EQ(AllLines("a\n\rb\r"), (L{"a", "", "b"}));
   EXPECT_EQ(AllLines("abcdef\nxy\n", 4), (L{"abcd", "xy"}));
 }
 
@@ -44,6 +47,11 @@ TEST_F(FrameTest, LineReaderJoinsLinesAcrossBlocks) {
   EXPECT_EQ(lines[0], std::string(block - 1, 'a'));
   EXPECT_EQ(lines[1], "end-of-first");
   for (size_t i = 2; i < lines.size(); ++i) ASSERT_EQ(lines[i], "1234567") << i;
+
+  // Lone CR ends, one of them as the last byte of a block with the next line after it.
+  std::string mac(block - 1, 'b');
+  mac += "\rnext\r\n\rlast";
+  EXPECT_EQ(AllLines(mac), (std::vector<std::string>{std::string(block - 1, 'b'), "next", "", "last"}));
 }
 
 TEST_F(FrameTest, MissingFileThrows) { EXPECT_ANY_THROW(LineReader(AppPath("none.txt"))); }
