@@ -279,10 +279,14 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
   return SplitTextLines(DecodeTextFile(ReadWholeFile(path)));
 }
 
-void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, bool append) {
+std::vector<std::string> ReadRawLines(const std::string& path) {
+  return SplitTextLines(ReadWholeFile(path));
+}
+
+void WriteRawLines(const std::string& path, const std::vector<std::string>& lines, bool append) {
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += Utf8ToCp1251(line);
+    bytes += line;
     bytes += "\r\n";
   }
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), append ? "ab" : "wb"),
@@ -291,6 +295,13 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
   if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
       std::fflush(f.get()) != 0 || fsync(fileno(f.get())) != 0 || std::fclose(f.release()) != 0)
     throw FileError("Write error in file \"" + path + "\". " + std::strerror(errno));
+}
+
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, bool append) {
+  std::vector<std::string> encoded;
+  encoded.reserve(lines.size());
+  for (const std::string& line : lines) encoded.push_back(Utf8ToCp1251(line));
+  WriteRawLines(path, encoded, append);
 }
 
 }  // namespace tarvo

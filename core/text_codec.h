@@ -35,7 +35,14 @@ KVRCORE_EXPORT std::vector<std::string> SplitTextLines(std::string_view text);
 // Reads a whole text file (UTF-8 or Windows-1251, see DecodeTextFile) and splits it
 // into lines with SplitTextLines. Throws FileError.
 KVRCORE_EXPORT std::vector<std::string> ReadTextLines(const std::string& path);
-// Writes lines in Windows-1251, each followed by CR LF. Throws FileError.
+// The lines of a file as stored bytes, not decoded (line ends as SplitTextLines).
+// Throws FileError.
+KVRCORE_EXPORT std::vector<std::string> ReadRawLines(const std::string& path);
+// Writes lines as they are, each followed by CR LF, and flushes the file to the disk.
+// Throws FileError.
+KVRCORE_EXPORT void WriteRawLines(const std::string& path, const std::vector<std::string>& lines,
+                                  bool append = false);
+// Writes lines in Windows-1251, each followed by CR LF (see WriteRawLines). Throws FileError.
 KVRCORE_EXPORT void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                                    bool append = false);
 

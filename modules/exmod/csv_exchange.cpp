@@ -208,11 +208,10 @@ void AppendTxtBlock(const TKVR& kvr, std::string& lastTypeText, std::vector<std:
 
 int32_t ExportTxt(TKVRList& list) {
   if (list.MarkedCount == 0) return 1;
-  const std::string path = ReportPath(list);
-  std::vector<std::string> lines = ReadLinesIfExists(path);
+  std::vector<std::string> lines;
   std::string lastTypeText;
   for (int32_t n = 0; n < list.MarkedCount; ++n) AppendTxtBlock(*list.GetMarked(n), lastTypeText, lines);
-  WriteLines(path, lines);
+  AppendToReport(ReportPath(list), lines);
   return 0;
 }
 

@@ -49,6 +49,21 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
   WriteTextLines(path, lines, false);
 }
 
+std::vector<std::string> ReadReportLines(const std::string& path) {
+  if (!FileExists(path)) return {};
+  return ReadRawLines(path);
+}
+
+void WriteReport(const std::string& path, std::vector<std::string> kept, const std::vector<std::string>& added) {
+  kept.reserve(kept.size() + added.size());
+  for (const std::string& line : added) kept.push_back(Utf8ToCp1251(line));
+  WriteRawLines(path, kept);
+}
+
+void AppendToReport(const std::string& path, const std::vector<std::string>& added) {
+  WriteReport(path, ReadReportLines(path), added);
+}
+
 // ---- LineReader --------------------------------------------------------------------
 
 namespace {

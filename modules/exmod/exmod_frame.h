@@ -47,6 +47,17 @@ std::vector<std::string> ReadLinesIfExists(const std::string& path);
 // Windows-1251 cannot hold become '?'. Throws FileError.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Report files that the module rewrites keep their bytes: the lines a report holds
+// pass through as stored, whatever their encoding; only the lines the module adds
+// (UTF-8) are encoded to Windows-1251. Lines end with CR LF when written.
+//
+// ReadReportLines: the stored lines (CR LF, LF or CR ends); none when the file does
+// not exist. WriteReport writes kept, then added, replacing the file. AppendToReport
+// does both on one file (creating it when missing). Throw FileError.
+std::vector<std::string> ReadReportLines(const std::string& path);
+void WriteReport(const std::string& path, std::vector<std::string> kept, const std::vector<std::string>& added);
+void AppendToReport(const std::string& path, const std::vector<std::string>& added);
+
 // Reads a file line by line in large blocks, so memory stays bounded however long the
 // file is. Lines are raw bytes without their end (CR LF, LF or a lone CR); a final
 // line without an end is returned too; a leading UTF-8 byte-order mark is dropped (a

@@ -17,6 +17,30 @@ namespace {
 constexpr double kEmptyGraduation = -1000000.0;
 constexpr size_t kMarksPerLine = 12;
 
+// Every value has a written form, so no value keeps the protocol from being written:
+// a number that is not finite is written as it is ("NAN", "INF") ...
+std::string Number(const char* pattern, double v) {
+  return std::isfinite(v) ? FormatNumber(pattern, v) : FloatToStr(v);
+}
+
+// ... a date-time outside the calendar leaves its field empty ...
+std::string DateTimeField(double dt) {
+  try {
+    return DateTimeText(dt);
+  } catch (const ConvertError&) {
+    return {};
+  }
+}
+
+// ... and such a date-time attribute is written as its number.
+std::string ValueText(const TKVRAttr& a) {
+  try {
+    return AttrText(a);
+  } catch (const ConvertError&) {
+    return FloatToStr(a.Value.DoubleValue());
+  }
+}
+
 class ProtocolWriter {
  public:
   explicit ProtocolWriter(TKVRList& list) : list_(list) {}
@@ -46,7 +70,7 @@ class ProtocolWriter {
   // caption + the attribute's value as text, when the attribute exists.
   void AttrLine(const TKVR* kvr, const char* attr, const std::string& caption,
                 const std::string& suffix = {}) {
-    if (const TKVRAttr* a = FindAttr(kvr, attr)) lines_.push_back(caption + AttrText(*a) + suffix);
+    if (const TKVRAttr* a = FindAttr(kvr, attr)) lines_.push_back(caption + ValueText(*a) + suffix);
   }
 
   void Header(const TKVR* rc1) {
@@ -71,14 +95,14 @@ class ProtocolWriter {
     if (const TKVR* speed = Find("SPEED"); speed && speed->Count() > 0) {
       double sum = 0;
       for (int32_t i = 0; i < speed->Count(); ++i) sum += std::fabs(speed->Point(i).y);
-      lines_.push_back("Средняя скорость каротажа: " + FormatNumber("%.2f", sum / speed->Count()));
+      lines_.push_back("Средняя скорость каротажа: " + Number("%.2f", sum / speed->Count()));
     }
     const TKVR* nbp1 = Find("NBP1");
     if (nbp1 && nbp1->Count() > 0)
-      lines_.push_back("Заданный ток питания прибора : " + FormatNumber("%.1f", nbp1->Point(0).y) + " мА.");
+      lines_.push_back("Заданный ток питания прибора : " + Number("%.1f", nbp1->Point(0).y) + " мА.");
     AttrLine(nbp1, "currentIsVariable", "Режим питания прибора : ");
     if (const TKVR* nbp2 = Find("NBP2"); nbp2 && nbp2->Count() > 0)
-      lines_.push_back("Заданное напряжение питания прибора : " + FormatNumber("%.1f", nbp2->Point(0).y) +
+      lines_.push_back("Заданное напряжение питания прибора : " + Number("%.1f", nbp2->Point(0).y) +
                        " В.");
     AttrLine(Find("Fy1"), "Fy", "Порог измерения сигнала : Канал 1 = ", " В.");
     AttrLine(Find("Fy2"), "Fy", "Порог измерения сигнала : Канал 2 = ", " В.");
@@ -103,8 +127,8 @@ class ProtocolWriter {
     const TKVRAttr* a = FindAttr(grad, attr);
     if (a == nullptr) return;
     double when;
-    std::string line = caption + AttrText(*a);
-    if (TryNumber(a->Comment, when)) line += " (" + DateTimeText(when) + ")";
+    std::string line = caption + ValueText(*a);
+    if (TryNumber(a->Comment, when)) line += " (" + DateTimeField(when) + ")";
     lines_.push_back(std::move(line));
   }
 
@@ -125,8 +149,7 @@ class ProtocolWriter {
     }
     lines_.push_back("Измеренное : Физическое");
     for (int32_t i = 0; i < grad->Count(); ++i)
-      lines_.push_back(FormatNumber("%10.2f", grad->Point(i).x) + " : " +
-                       FormatNumber("%-10.2f", grad->Point(i).y));
+      lines_.push_back(Number("%10.2f", grad->Point(i).x) + " : " + Number("%-10.2f", grad->Point(i).y));
   }
 
   // Numbers "%7.2f " in lines of twelve.
@@ -135,7 +158,7 @@ class ProtocolWriter {
     lines_.push_back(caption);
     std::string line;
     for (size_t k = 0; k < values.size(); ++k) {
-      line += FormatNumber("%7.2f", values[k]) + " ";
+      line += Number("%7.2f", values[k]) + " ";
       if ((k + 1) % kMarksPerLine == 0 || k + 1 == values.size()) {
         lines_.push_back(line);
         line.clear();
@@ -144,7 +167,14 @@ class ProtocolWriter {
   }
 
   void Marks() {
-    const TKVRValues marks = CollectDepthMarks(list_).marks;
+    TKVRValues marks;
+    try {
+      marks = CollectDepthMarks(list_).marks;
+    } catch (const std::exception& e) {
+      Empty();
+      lines_.push_back(std::string("Метки не вычислены: ") + e.what());
+      return;
+    }
     Empty();
     lines_.push_back("Количество отбитых меток: " + std::to_string(marks.size()));
     if (marks.empty()) return;
@@ -165,8 +195,7 @@ class ProtocolWriter {
     lines_.push_back(title);
     lines_.push_back(heading);
     for (int32_t i = 0; i < kvr->Count(); ++i)
-      lines_.push_back(PadText(DateTimeText(kvr->Point(i).x), 18) + " : " +
-                       FormatNumber("%-10.2f", kvr->Point(i).y));
+      lines_.push_back(PadText(DateTimeField(kvr->Point(i).x), 18) + " : " + Number("%-10.2f", kvr->Point(i).y));
   }
 
   void ChannelData(const TKVR* kvr, int channel) {
@@ -175,8 +204,7 @@ class ProtocolWriter {
     lines_.push_back("Данные канала " + std::to_string(channel));
     lines_.push_back("Глубина : Значение");
     for (int32_t i = 0; i < kvr->Count(); ++i)
-      lines_.push_back(FormatNumber("%7.2f", kvr->Point(i).x) + " : " +
-                       FormatNumber("%-10.4f", kvr->Point(i).y));
+      lines_.push_back(Number("%7.2f", kvr->Point(i).x) + " : " + Number("%-10.4f", kvr->Point(i).y));
   }
 
   TKVRList& list_;
@@ -191,24 +219,26 @@ std::vector<std::string> BuildProtocol(TKVRList& list) { return ProtocolWriter(l
 
 std::string ProtocolPath(const TKVRList& list) {
   const TKVRAttr* date = FindAttr(list.FindByName("RC1"), "Дата");
-  std::string name = date ? SafeFileName(AttrText(*date)) : FormatDateTime("dd_mm_yy_hh_nn_ss", Now());
+  std::string name = date ? SafeFileName(ValueText(*date)) : std::string();
+  if (name.empty()) name = FormatDateTime("dd_mm_yy_hh_nn_ss", Now());
   for (char& c : name)
     if (c == ' ' || c == '.' || c == ':') c = '_';
   return LogsFolder(list) + name + ".txt";
 }
 
 int32_t SaveProtokol(TKVRList& list) {
-  std::vector<std::string> lines;
+  const std::vector<std::string> lines = BuildProtocol(list);
   try {
-    lines = BuildProtocol(list);
-  } catch (const std::exception&) {
-    return 0;  // a protocol that cannot be built is left out without a word
+    const std::string folder = LogsFolder(list);
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    if (ec) throw FileError("Cannot create folder \"" + folder + "\": " + ec.message());
+    WriteLines(ProtocolPath(list), lines);
+  } catch (const std::exception& e) {
+    Host(list).ShowMessage(std::string("Протокол каротажа не сохранён: ") + e.what(), {},
+                           IHostServices::Icon::Error);
+    return 1;
   }
-  const std::string folder = LogsFolder(list);
-  std::error_code ec;
-  std::filesystem::create_directory(folder, ec);
-  if (ec) throw FileError("Cannot create folder \"" + folder + "\": " + ec.message());
-  WriteLines(ProtocolPath(list), lines);
   return 0;
 }
 

@@ -13,8 +13,10 @@ namespace tarvo::exmod {
 
 // The protocol lines. Missing KVRs and attributes only drop their lines. Runs the
 // depth-mark routine (sorting "RDM" for good) through a temporary KVR that is gone
-// again when this returns or throws. Throws ConvertError when a depth attribute is
-// not a number.
+// again when this returns or throws. Every value has a written form: a number that
+// is not finite is written as it is ("NAN"), a date-time outside the calendar leaves its
+// field empty, and marks that cannot be computed (a depth attribute that is no
+// number) are replaced by a line that says why.
 std::vector<std::string> BuildProtocol(TKVRList& list);
 
 // The protocol file: AppFolder/logs/ and the "Дата" attribute of "RC1" as text with
@@ -23,8 +25,7 @@ std::vector<std::string> BuildProtocol(TKVRList& list);
 std::string ProtocolPath(const TKVRList& list);
 
 // Writes the protocol, creating the logs folder (one level) when missing. Returns 0;
-// when the protocol cannot be built (a depth attribute that is not a number) it
-// writes nothing and still returns 0. A file that cannot be written throws.
+// when the folder or file cannot be written, shows why and returns 1.
 int32_t SaveProtokol(TKVRList& list);
 
 }  // namespace tarvo::exmod

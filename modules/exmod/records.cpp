@@ -50,16 +50,15 @@ namespace {
 template <typename Heading>
 int32_t AppendDatedRecord(TKVRList& list, Heading heading, TableStyle style) {
   const std::string report = ReportPath(list);
-  std::vector<std::string> lines;
+  std::vector<std::string> added;
   if (FileExists(report)) {
-    lines = ReadLinesIfExists(report);
     DatedData data = FindDatedData(list);
     if (data.kvr) {
-      lines.push_back(heading(data));
-      AppendPointTable(*data.kvr, style, lines);
+      added.push_back(heading(data));
+      AppendPointTable(*data.kvr, style, added);
     }
   }
-  WriteLines(report, lines);
+  AppendToReport(report, added);
   return 0;
 }
 
@@ -87,7 +86,7 @@ int32_t Etalon(TKVRList& list) {
   const TKVR& etalons = RequireKVR(list, "Etalons");
   const TKVR* proc = etalons.Count() > 0 ? &RequireKVR(list, "Proc") : nullptr;
 
-  std::vector<std::string> lines = ReadLinesIfExists(report);
+  std::vector<std::string> lines;
   lines.push_back("Измерения эталона: ");
   if (const TKVRAttr* truth = FindAttr(&data, "Etalon"))
     lines.push_back("Истинное значение эталона: " + AttrText(*truth));
@@ -96,7 +95,7 @@ int32_t Etalon(TKVRList& list) {
     for (int32_t i = 0; i < etalons.Count(); ++i)
       lines.push_back(DateTimeText(etalons.Point(i).x) + " : " + Fixed2(etalons.Point(i).y) + " : " +
                       Fixed2(proc->Point(i).y));
-  WriteLines(report, lines);
+  AppendToReport(report, lines);
   return 0;
 }
 

@@ -63,7 +63,7 @@ int32_t ExportTitle(TKVRList& list) {
   const TKVRAttr* porog = FindAttr(&initKar, "PGPorog");
   const double threshold = porog ? AttrNumber(*porog) : 0;
 
-  std::vector<std::string> lines = ReadLinesIfExists(AppFile(list, "zaglk.txt"));
+  std::vector<std::string> lines;
   lines.emplace_back();
   lines.push_back(AttrText(logging));
   lines.push_back("Скважинный прибор: " + AttrText(probe));
@@ -81,7 +81,7 @@ int32_t ExportTitle(TKVRList& list) {
     const std::string distance = i == 0 ? "       :" : Fixed2(marks[i].x - marks[i - 1].x) + "М :";
     lines.push_back(Fixed2(marks[i].x) + "М : " + distance + Fixed2(marks[i].y) + "М.");
   }
-  WriteLines(output, lines);
+  WriteReport(output, ReadReportLines(AppFile(list, "zaglk.txt")), lines);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <regex>
 
 #include "core/number_format.h"
@@ -168,18 +170,33 @@ TEST_F(ProtocolTest, BackgroundLinesOnlyForChannelsOneAndThree) {
   EXPECT_EQ(count("Градуировка канала 2"), 1);
 }
 
-TEST_F(ProtocolTest, BadDepthAttributeWritesNothingAndRestoresList) {
+// Every value has a written form: the protocol is always written.
+TEST_F(ProtocolTest, ValuesWithoutACalendarOrFiniteFormAreStillWritten) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
   Push("RDM", {{0, 0}, {10, 1}});
-  AddAttr(Push("RC1"), "CPM", S("abc"));
+  TKVR& rc1 = Push("RC1", {{nan, inf}});
+  AddAttr(rc1, "Дата", TVariant::DateTime(5e7));  // beyond the year 9999
+  AddAttr(rc1, "CPM", S("abc"));                  // the marks cannot be computed
+  Push("Etalons", {{nan, 1}, {-1e9, 2}});
   ASSERT_EQ(SaveProtokol(list), 0);
-  EXPECT_TRUE(LogFiles().empty());
-  EXPECT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.Get(0).Name, "RC1");
+  ASSERT_EQ(LogFiles(), std::vector<std::string>{"50000000.txt"});
+  const std::vector<std::string> lines = ReadTextLines(AppPath("logs/50000000.txt"));
+  const std::vector<std::string> expected = {
+      "", "Начало записи каротажа: 50000000", "ЦПМ станции = abc м.", "",
+      "Метки не вычислены: Could not convert variant of type (String) into type (Double)", "",
+      "Измеренные эталоны", "   Время измерения : Эталон", "                   : 1.00      ",
+      "                   : 2.00      ", "", "Данные канала 1", "Глубина : Значение", "NAN : INF"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(list.Count(), 3);  // the temporary KVR is gone
+  EXPECT_EQ(list.Get(0).Name, "Etalons");
 }
 
-TEST_F(ProtocolTest, UnwritableLogsFolderIsAFailure) {
+TEST_F(ProtocolTest, UnwritableLogsFolderIsReported) {
   WriteFile("logs", "a file where the folder should be");
-  EXPECT_ANY_THROW(SaveProtokol(list));
+  EXPECT_EQ(SaveProtokol(list), 1);
+  ASSERT_FALSE(host.Messages().empty());
+  EXPECT_EQ(host.Messages().back().rfind("Протокол каротажа не сохранён: ", 0), 0u) << host.Messages().back();
 }
 
 }  // namespace

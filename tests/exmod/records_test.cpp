@@ -1,5 +1,7 @@
 #include "modules/exmod/records.h"
 
+#include "modules/exmod/csv_exchange.h"
+
 #include <gtest/gtest.h>
 
 #include "core/number_format.h"
@@ -122,6 +124,27 @@ TEST_F(EtalonTest, MissingInputsFailWithoutSaving) {
   Push("Report", {}, "E");
   EXPECT_ANY_THROW(Etalon(list));
   EXPECT_FALSE(std::filesystem::exists(Report()));
+}
+
+// A report's own lines pass through as stored, whatever their encoding: 0x98 has no
+// character in Windows-1251, a UTF-8 line stays UTF-8, a CR-only line end is read as
+// one. Only what the function adds is encoded.
+TEST_F(EtalonTest, EveryRewriteKeepsTheBytesOfTheReport) {
+  const std::string stored = "\x98 \xD2\xE8\xF2\xF3\xEB\r\n\xD0\x9F\xD1\x80\xD0\xB8 utf8\r\n";
+  struct Case { const char* name; int32_t (*run)(TKVRList&); };
+  const Case cases[] = {{"Etalon", Etalon}, {"Grad", Grad}, {"Calibr", Calibr}, {"ExportTxt", ExportTxt}};
+  for (const Case& c : cases) {
+    list.Clear();
+    Setup(1, 1);
+    list.Get(list.Count() - 1).Attrs.Add("DateGrad", atString, "12.03.2009", TVariant::String("x"));
+    list.SetMarked(0, true);
+    WriteFile("Report.txt", "\x98 \xD2\xE8\xF2\xF3\xEB\r\n\xD0\x9F\xD1\x80\xD0\xB8 utf8\r");
+    ASSERT_EQ(c.run(list), 0) << c.name;
+    const std::string bytes = ReadBytes(Report());
+    EXPECT_EQ(bytes.substr(0, stored.size()), stored) << c.name;
+    EXPECT_GT(bytes.size(), stored.size()) << c.name;
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace
