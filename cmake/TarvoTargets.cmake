@@ -29,7 +29,10 @@ function(tarvo_module target file_name)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/Modules
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../lib")
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Sanitizer runtimes live in the program, so sanitized modules leave their symbols open.
+  if(NOT TARVO_FUZZ AND NOT TARVO_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   install(TARGETS ${target} LIBRARY DESTINATION Modules)
 endfunction()
 

@@ -161,6 +161,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The largest double as FloatToStr writes it (15 significant digits, rounded up).
+constexpr long double kLargestWritten = 1.79769313486232E308L;
+
 // Accepts, with blanks around it: [sign] digits [. digits] [e|E [sign] digits], or
 // [sign] ".digits". Only finite values: "inf", "nan", hexadecimal forms and overflow fail.
 bool ParseFloat(std::string_view s, double& v) {
@@ -211,8 +214,16 @@ bool ParseFloat(std::string_view s, double& v) {
   if (res.ec == std::errc::result_out_of_range) {
     // Decimal order of magnitude tells an overflow from an underflow.
     const long order = integerDigits > 0 ? integerDigits + exponent : exponent - leadingZeros;
-    if (order > 0) return false;
-    magnitude = 0;
+    if (order > 0) {
+      // The largest doubles written with 15 digits round up past the range
+      // ("1.79769313486232E308"): such text still reads, as the largest double.
+      long double wide = 0;
+      const auto w = std::from_chars(body.data(), body.data() + body.size(), wide);
+      if (w.ec != std::errc() || wide > kLargestWritten) return false;
+      magnitude = std::numeric_limits<double>::max();
+    } else {
+      magnitude = 0;
+    }
   } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
     return false;
   }

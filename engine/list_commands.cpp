@@ -156,8 +156,9 @@ constexpr std::array<std::pair<const char*, Handler>, 14> kListCommands = {{
 
 void BindListCommands(TEngine& engine) {
   TMDFunctionList& table = engine.Commands();
+  // Bindings are copied by init-capture: clang 14 cannot capture a structured binding.
   for (const auto& [name, handler] : kListCommands)
-    table.Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
+    table.Bind(name, [&engine, handler = handler](const TCommandArgs& a) { return handler(engine, a); });
   for (const HeaderCommand& cmd : kHeaderCommands)
     table.Bind(cmd.name, [&engine, cmd](const TCommandArgs& a) {
       const int index = IndexArg(a, 0, cmd.name);

@@ -169,8 +169,9 @@ void BindValueCommands(TEngine& engine) {
       {"IInsertValue", InsertValue},   {"IInsertDate", InsertDate},
       {"IInsertMessage", InsertMessage},
   };
+  // Bindings are copied by init-capture: clang 14 cannot capture a structured binding.
   for (const auto& [name, handler] : commands)
-    engine.Commands().Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
+    engine.Commands().Bind(name, [&engine, handler = handler](const TCommandArgs& a) { return handler(engine, a); });
 }
 
 }  // namespace detail

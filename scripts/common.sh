@@ -14,9 +14,10 @@ TARVO_PACKAGES=(
   libcups2-dev cups cups-client cups-bsd
 )
 
+# Installs the packages of TARVO_PACKAGES and those given as arguments that are missing.
 install_missing_packages() {
   local missing=()
-  for p in "${TARVO_PACKAGES[@]}"; do
+  for p in "${TARVO_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

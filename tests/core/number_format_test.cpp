@@ -101,6 +101,20 @@ TEST(NumberFormat, FloatToStrExactRoundTrips) {
   }
 }
 
+// Found by fuzzing: the largest doubles were written as text that did not read back.
+TEST(NumberFormat, EveryFiniteValueReadsBackFromItsWrittenForm) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  for (double v : {kMax, -kMax, std::nextafter(kMax, 0.0), 1e308, 5e-324, 0.1}) {
+    double back = 0;
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(v), back)) << FloatToStr(v);
+    EXPECT_NEAR(back / v, 1.0, 1e-14) << FloatToStr(v);
+    EXPECT_EQ(StrToFloat(FloatToStrExact(v)), v) << FloatToStrExact(v);
+  }
+  EXPECT_EQ(StrToFloat("-1.79769313486232E308"), -kMax);
+  double v;
+  EXPECT_FALSE(TryStrToFloat("1.79769313486233E308", v));
+}
+
 TEST(NumberFormat, StrToFloatAcceptsOnlyTheStrictForm) {
   struct Case { const char* text; double v; };
   const Case good[] = {{"1.5", 1.5},   {"-2", -2},       {"+3", 3},      {".5", 0.5},

@@ -1,0 +1,50 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tarvo::fuzz {
+
+namespace fs = std::filesystem;
+
+const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    std::error_code ec;
+    const std::string base = fs::is_directory("/dev/shm", ec) ? "/dev/shm" : fs::temp_directory_path().string();
+    std::string pattern = base + "/tarvo-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(ScratchFolder(), ignored);
+    });
+    return pattern;
+  }();
+  return folder;
+}
+
+std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = ScratchFolder() + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) throw std::runtime_error("cannot write " + path);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+  return WriteScratchFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+std::string CleanScratchFolder(const std::string& name) {
+  const fs::path folder = fs::path(ScratchFolder()) / name;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  return folder.string();
+}
+
+}  // namespace tarvo::fuzz
