@@ -10,7 +10,7 @@ TARVO_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libmariadb-dev mariadb-server mariadb-client
-  libelf-dev
+  libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
 )
 
