@@ -28,8 +28,9 @@ mkdir -p "$APP_HOME"
 done
 mkdir -p "$APP_HOME/Projects" "$APP_HOME/Macro" "$APP_HOME/Modules" "$APP_HOME/Templates"
 
+# The user's storage server (its default data folder); it keeps running after the
+# program ends: scripts/storage-server.sh status|stop find it.
 if [ -x "$ROOT/scripts/storage-server.sh" ]; then
-  export TARVO_STORAGE_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage"
   "$ROOT/scripts/storage-server.sh" start
   # The exchange module's joining functions connect with the client library's defaults.
   eval "$("$ROOT/scripts/storage-server.sh" env)"
