@@ -12,6 +12,8 @@ TARVO_PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
+  python3 breeze-icon-theme
+  dpkg-dev file
 )
 
 install_missing_packages() {

@@ -37,6 +37,14 @@ if [ -x "$ROOT/scripts/storage-server.sh" ]; then
   "$ROOT/scripts/storage-server.sh" configure "$APP_HOME/TarvoKVR.ini"
 fi
 
+# The desktop's application menu entry of this user, pointing into the application folder.
+if [ -x "$APP_HOME/TarvoKVR" ] && [ -f "$APP_HOME/tarvo-kvr.desktop" ]; then
+  MENU_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+  mkdir -p "$MENU_DIR"
+  sed -e "s|^Exec=.*|Exec=\"$APP_HOME/TarvoKVR\"|" -e "s|^Icon=.*|Icon=$APP_HOME/tarvo-kvr.svg|" \
+    "$APP_HOME/tarvo-kvr.desktop" >"$MENU_DIR/tarvo-kvr.desktop"
+fi
+
 if [ -x "$APP_HOME/TarvoKVR" ]; then
   exec "$APP_HOME/TarvoKVR" "$@"
 elif [ -x "$APP_HOME/kvrbatch" ]; then
