@@ -12,6 +12,7 @@ namespace tarvo {
 class TKVR;
 class TKVRList;
 class TKVRStorage;
+class IHostServices;
 
 // A module library of the Modules folder with its functions, captions and hints as
 // the module menu shows them (from Languages/Modules.ini).
@@ -50,12 +51,6 @@ void PrintList(const TKVRList& list, std::ostream& out, bool json);
 void PrintKVR(const TKVRList& list, int index, TPointRange points, std::ostream& out, bool json);
 void PrintStorageGroup(const std::string& path, const std::vector<TStorageItemListing>& items,
                        std::ostream& out, bool json);
-
-}  // namespace tarvo
-
-namespace tarvo {
-
-class IHostServices;
 
 // Runs the inspection options name: prints on out, reasons for failure on err.
 // Returns the exit status: 0, or 1 when what --show or --storage names does not exist,
