@@ -10,8 +10,10 @@ TARVO_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libmariadb-dev mariadb-server mariadb-client
-  libelf-dev
+  libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
+  python3 breeze-icon-theme
+  dpkg-dev file
 )
 
 # Installs the packages of TARVO_PACKAGES and those given as arguments that are missing.

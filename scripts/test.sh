@@ -4,9 +4,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
+# TARVO_PACKAGE: the Debian package's files and its test (which builds the package once).
 # TARVO_CMAKE_ARGS: further configure options (scripts/check-sanitizers.sh sets them).
 # shellcheck disable=SC2086
-configure_and_build -DTARVO_BUILD_TESTS=ON -DTARVO_BUILD_BENCH=ON ${TARVO_CMAKE_ARGS:-}
+configure_and_build -DTARVO_BUILD_TESTS=ON -DTARVO_BUILD_BENCH=ON -DTARVO_PACKAGE=ON ${TARVO_CMAKE_ARGS:-}
 
 # Private servers the tests need (storage, printing) live under the build tree and are
 # stopped however the tests end. Each script prints the environment its clients need.

@@ -21,6 +21,19 @@ IHostServices::FileDialog Dialog(const std::string& defaultExt, const std::strin
   return d;
 }
 
+// Tells which line of which file could not be read, so a file with a header line
+// or a stray text is easy to mend. The line is shown in UTF-8, cut to 60 characters.
+void ReportBadLine(IHostServices& host, const std::string& path, size_t number, std::string_view line) {
+  std::string text = IsValidUtf8(line) ? std::string(line) : Cp1251ToUtf8(line);
+  size_t characters = 0, cut = 0;
+  while (cut < text.size() && (characters < 60 || (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80))
+    if ((static_cast<unsigned char>(text[cut++]) & 0xC0) != 0x80) ++characters;
+  text.resize(cut);
+  host.ShowMessage("Файл " + path + ", строка " + std::to_string(number) +
+                       ": ожидается точка X;Y (два числа через \";\"), прочитано: \"" + text + "\"",
+                   "Импорт CSV", IHostServices::Icon::Error);
+}
+
 // "X;Y" with exactly one ';' and two numbers.
 bool ParseCsvLine(std::string_view line, TKVRPoint& p) {
   size_t sep = line.find(';');
@@ -28,14 +41,6 @@ bool ParseCsvLine(std::string_view line, TKVRPoint& p) {
   std::string_view y = line.substr(sep + 1);
   if (y.find(';') != std::string_view::npos) return false;
   return TryNumber(line.substr(0, sep), p.x) && TryNumber(y, p.y);
-}
-
-// Names the file, the line and (the start of) its text.
-std::string BadLineMessage(const std::string& path, int64_t number, std::string_view line) {
-  constexpr size_t kShown = 60;
-  const std::string text = DecodeTextFile(line.substr(0, kShown)) + (line.size() > kShown ? "..." : "");
-  return "Файл " + path + ", строка " + IntToStr(number) + ": \"" + text +
-         "\" не является парой конечных чисел X;Y. Файл не загружен!";
 }
 
 // Takes the number before the first ';' off the front of rest; leaves rest as it was
@@ -104,10 +109,10 @@ int32_t ImportCSV(TKVRList& list) {
   TKVRValues points;
   LineReader reader(path);
   std::string_view line;
-  for (int64_t number = 1; reader.Next(line); ++number) {
+  while (reader.Next(line)) {
     TKVRPoint p;
     if (!ParseCsvLine(line, p)) {
-      Host(list).ShowMessage(BadLineMessage(path, number, line));
+      ReportBadLine(Host(list), path, reader.LineNumber(), line);
       return 1;
     }
     if (points.size() < static_cast<size_t>(kMaxKVRPoints)) points.push_back(p);

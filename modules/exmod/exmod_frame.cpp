@@ -98,6 +98,12 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  if (!ReadLine(line)) return false;
+  ++lineNumber_;
+  return true;
+}
+
+bool LineReader::ReadLine(std::string_view& line) {
   long_.clear();
   bool any = false;  // bytes of this line were seen in an earlier block
   for (;;) {

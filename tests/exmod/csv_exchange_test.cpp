@@ -50,13 +50,26 @@ TEST_F(CsvImportTest, BadLineFailsAndPushesNothing) {
   }
 }
 
-TEST_F(CsvImportTest, BadLineIsNamedWithFileAndLine) {
-  const std::string path = WriteFile("bad.csv", "1;2\r 3 ; 4 \r\ninf;2\r\n");
+// The failure names the file and the line, so a header line is easy to find.
+TEST_F(CsvImportTest, BadLineIsNamedByFileAndNumber) {
+  const std::string path = WriteFile("head.csv", "Глубина;Гамма\r\n1;2\r\n");
   host.files.push_back(path);
   EXPECT_EQ(ImportCSV(list), 1);
-  EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл " + path +
-                                                      ", строка 3: \"inf;2\" не является парой конечных чисел "
-                                                      "X;Y. Файл не загружен!"});
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0], "Файл " + path +
+                                    ", строка 1: ожидается точка X;Y (два числа через \";\"), "
+                                    "прочитано: \"Глубина;Гамма\"");
+
+  host.files.push_back(WriteFile("third.csv", "1;2\r\n3;4\r\n\xC3\xEB\xF3\xE1\xE8\xED\xE0\r\n"));
+  EXPECT_EQ(ImportCSV(list), 1);
+  EXPECT_NE(host.Messages().back().find("строка 3: ожидается точка X;Y (два числа через \";\"), прочитано: \"Глубина\""),
+            std::string::npos)
+      << host.Messages().back();
+
+  // CR-only line ends count as lines; a value no file could hold is refused by name.
+  host.files.push_back(WriteFile("inf.csv", "1;2\r 3 ; 4 \r\ninf;2\r\n"));
+  EXPECT_EQ(ImportCSV(list), 1);
+  EXPECT_NE(host.Messages().back().find(", строка 3: "), std::string::npos) << host.Messages().back();
 }
 
 // Files of old Macs and some loggers end their lines with CR alone.
