@@ -82,8 +82,8 @@ class KVRCORE_EXPORT TKVR {
   // Appends a copy of every attribute of source, in order.
   void CopyAttributes(const TKVR& source);
 
-  // .kvr file of this one KVR. SaveToFile writes the file and flushes it to the disk;
-  // throws FileError on I/O failure. LoadFromFile returns 0, or -1 when a point
+  // .kvr file of this one KVR. SaveToFile writes the file with WriteFileAtomic (a
+  // failed save leaves the previous file intact); throws FileError on I/O failure. LoadFromFile returns 0, or -1 when a point
   // coordinate is infinite (the data read are kept); throws FileError / FormatError
   // on a bad file, and then leaves the KVR exactly as it was.
   void SaveToFile(const std::string& path) const;

@@ -2,7 +2,6 @@
 // attributes and the point count, followed by the raw points (x, y little-endian doubles).
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +13,7 @@
 
 #include "core/errors.h"
 #include "core/extended_float.h"
+#include "core/file_io.h"
 #include "core/kvr.h"
 #include "core/text_codec.h"
 
@@ -276,15 +276,8 @@ void TKVR::SaveToFile(const std::string& path) const {
   }
   w.Integer(Count());
 
-  FilePtr f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) throw FileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  const size_t pointBytes = points_.size() * sizeof(TKVRPoint);
-  const bool ok = std::fwrite(w.Bytes().data(), 1, w.Bytes().size(), f.get()) == w.Bytes().size() &&
-                  (pointBytes == 0 || std::fwrite(points_.data(), 1, pointBytes, f.get()) == pointBytes);
-  const bool synced = ok && std::fflush(f.get()) == 0 && fsync(fileno(f.get())) == 0;
-  const int err = errno;
-  if (!synced || std::fclose(f.release()) != 0)
-    throw FileError("Write error in file \"" + path + "\". " + std::strerror(synced ? errno : err));
+  const std::string_view points(reinterpret_cast<const char*>(points_.data()), points_.size() * sizeof(TKVRPoint));
+  WriteFileAtomic(path, {w.Bytes(), points});
 }
 
 int TKVR::LoadFromFile(const std::string& path) {

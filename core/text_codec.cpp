@@ -1,15 +1,16 @@
 #include "core/text_codec.h"
 
 #include <iconv.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 
 namespace tarvo {
 namespace {
@@ -128,6 +129,11 @@ std::string ReadWholeFile(const std::string& path) {
   while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
   if (std::ferror(f.get())) throw FileError("Read error in file \"" + path + "\"");
   return bytes;
+}
+
+std::string ReadWholeFileIfExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) ? ReadWholeFile(path) : std::string();
 }
 
 }  // namespace
@@ -284,17 +290,12 @@ std::vector<std::string> ReadRawLines(const std::string& path) {
 }
 
 void WriteRawLines(const std::string& path, const std::vector<std::string>& lines, bool append) {
-  std::string bytes;
+  std::string bytes = append ? ReadWholeFileIfExists(path) : std::string();
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), append ? "ab" : "wb"),
-                                          &std::fclose);
-  if (!f) throw FileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-      std::fflush(f.get()) != 0 || fsync(fileno(f.get())) != 0 || std::fclose(f.release()) != 0)
-    throw FileError("Write error in file \"" + path + "\". " + std::strerror(errno));
+  WriteFileAtomic(path, bytes);
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, bool append) {

@@ -38,8 +38,8 @@ KVRCORE_EXPORT std::vector<std::string> ReadTextLines(const std::string& path);
 // The lines of a file as stored bytes, not decoded (line ends as SplitTextLines).
 // Throws FileError.
 KVRCORE_EXPORT std::vector<std::string> ReadRawLines(const std::string& path);
-// Writes lines as they are, each followed by CR LF, and flushes the file to the disk.
-// Throws FileError.
+// Writes lines as they are, each followed by CR LF, with WriteFileAtomic (core/file_io.h):
+// a failed write leaves the previous file intact. Throws FileError.
 KVRCORE_EXPORT void WriteRawLines(const std::string& path, const std::vector<std::string>& lines,
                                   bool append = false);
 // Writes lines in Windows-1251, each followed by CR LF (see WriteRawLines). Throws FileError.

@@ -9,6 +9,7 @@
 #include "core/number_format.h"
 #include "core/text_codec.h"
 #include "exmod_fixture.h"
+#include "support/write_fault.h"
 
 namespace tarvo::exmod {
 namespace {
@@ -190,6 +191,22 @@ TEST_F(ProtocolTest, ValuesWithoutACalendarOrFiniteFormAreStillWritten) {
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(list.Count(), 3);  // the temporary KVR is gone
   EXPECT_EQ(list.Get(0).Name, "Etalons");
+}
+
+TEST_F(ProtocolTest, FailedWriteIsReportedAndKeepsThePreviousProtocol) {
+  AddAttr(Push("RC1", {{1, 2}}), "Дата", S("12.03.2009"));
+  ASSERT_EQ(SaveProtokol(list), 0);
+  const std::string path = AppPath("logs/12_03_2009.txt");
+  const std::string before = ReadBytes(path);
+  list.Get(0).AddXY(3, 4);
+  {
+    tarvo::testing::WriteFault full(tarvo::testing::WriteFault::Kind::NoSpace, 10);
+    EXPECT_EQ(SaveProtokol(list), 1);
+  }
+  EXPECT_EQ(host.Messages().back().rfind("Протокол каротажа не сохранён: Write error in file \"" + path, 0), 0u)
+      << host.Messages().back();
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"12_03_2009.txt"});
 }
 
 TEST_F(ProtocolTest, UnwritableLogsFolderIsReported) {
