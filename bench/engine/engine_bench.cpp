@@ -43,7 +43,9 @@ class AppFolder {
 
 constexpr int kMacroLines = 100000;
 
-void BM_MacroOf100000Lines(benchmark::State& state) {
+// A long macro through the runner; with the debug log on, every line is also timed
+// and logged (the log is emptied between runs, as one run's log is written at exit).
+void RunLongMacro(benchmark::State& state, bool debugLog) {
   AppFolder app;
   {
     std::ofstream macro(app.Path() + "/Macro/long.mrs", std::ios::binary);
@@ -53,14 +55,19 @@ void BM_MacroOf100000Lines(benchmark::State& state) {
   NullHost host;
   TEngine engine(app.Path(), host);
   const TCommandArgs args{"\\Macro\\long.mrs"};
+  engine.State().DebugLog = debugLog;
   for (auto _ : state) {
     if (engine.RunCommand("IRunMacro", args) != 0) state.SkipWithError("macro failed");
+    engine.State().DebugLines.Clear();
   }
   state.SetItemsProcessed(state.iterations() * kMacroLines);
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(kMacroLines), benchmark::Counter::kIsIterationInvariantRate);
 }
+void BM_MacroOf100000Lines(benchmark::State& state) { RunLongMacro(state, false); }
+void BM_MacroOf100000LinesDebugLog(benchmark::State& state) { RunLongMacro(state, true); }
 BENCHMARK(BM_MacroOf100000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MacroOf100000LinesDebugLog)->Unit(benchmark::kMillisecond);
 
 // One command with a handler that does nothing: lookup, status text, refresh,
 // recording (and the debug log when asked), as a menu click costs.
