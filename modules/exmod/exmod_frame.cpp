@@ -1,5 +1,7 @@
 #include "modules/exmod/exmod_frame.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -70,10 +72,13 @@ namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
 }
 
-LineReader::LineReader(const std::string& path, size_t maxLine)
-    : path_(path), buffer_(kBlockSize), maxLine_(maxLine) {
+LineReader::LineReader(const std::string& path, size_t maxLine) : path_(path), maxLine_(maxLine) {
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  // A small file needs no block of full size (one byte more sees its end at once).
+  struct stat st {};
+  const bool sized = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+  buffer_.resize(sized ? std::min(kBlockSize, static_cast<size_t>(st.st_size) + 1) : kBlockSize);
 }
 
 LineReader::~LineReader() {

@@ -10,9 +10,11 @@
 using namespace tarvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testing::FakeHost host(fuzz::ScratchFolder() + "/TarvoKVR");
-  TKVRList list(fuzz::ScratchFolder() + "/Projects/");
+  static testing::FakeHost host(fuzz::ScratchFolder() + "/TarvoKVR");
+  static TKVRList list(fuzz::ScratchFolder() + "/Projects/");
   list.Application = &host;
+  list.Clear();
+  host.shown.clear();
   host.files.push_back(fuzz::WriteScratchFile("in.csv", data, size));
   const int32_t result = exmod::ImportCSV(list);
   if (result == 0) {
