@@ -137,6 +137,8 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   void InsertPoints(int32_t id, const TKVRValues& points);
   int32_t ReplacedItem(const std::string& groupPath, int32_t groupId, const std::string& name);
   void SaveOne(const std::string& groupPath, int32_t groupId, const TKVR& kvr);
+  // Removes the rows of saves that failed while the server was away (see SaveOne).
+  void RemoveHalfWritten();
   void BackupTable(const std::string& table, const std::string& file);
   void RestoreInto(const std::string& scratch, const std::vector<std::string>& tables,
                    const std::string& dir);
@@ -148,6 +150,9 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   std::vector<std::string> pathParts_;
   std::string lastName_;
   std::string lastConnectError_;
+  // Rows a failed save could not remove because the server was away; the next
+  // operation removes them first.
+  std::vector<int32_t> halfWritten_;
 };
 
 }  // namespace tarvo

@@ -114,12 +114,14 @@ void TKVRStorage::SaveOne(const std::string& groupPath, int32_t groupId, const T
     InsertPoints(id, points);
   } catch (...) {
     // Remove the half-written row, over a new link when the old one was lost. When
-    // the server is away it stays; the replaced row is untouched and found first.
+    // the server is away, the next operation removes it; until then the replaced row
+    // is untouched and found first.
     try {
       conn_->EnsureOpen();
       conn_->Execute("ROLLBACK");
       DeleteRow(id);
     } catch (...) {
+      halfWritten_.push_back(id);
     }
     throw;
   }
@@ -196,6 +198,13 @@ void TKVRStorage::InsertPoints(int32_t id, const TKVRValues& points) {
     batch.Execute(*conn_);
   }
   conn_->Execute("COMMIT");
+}
+
+void TKVRStorage::RemoveHalfWritten() {
+  while (!halfWritten_.empty()) {
+    DeleteRow(halfWritten_.back());
+    halfWritten_.pop_back();
+  }
 }
 
 }  // namespace tarvo

@@ -6,13 +6,15 @@
 namespace tarvo {
 
 // Marks a public operation: the outermost one makes sure the link to the server is
-// up (reconnecting a lost one) before its first statement.
+// up (reconnecting a lost one) and removes what failed saves left before its first
+// statement.
 class TKVRStorage::TOperation {
  public:
   explicit TOperation(TKVRStorage& s) : s_(s) {
     if (s_.depth_++ == 0) {
       try {
         s_.conn_->EnsureOpen();
+        s_.RemoveHalfWritten();
       } catch (...) {
         --s_.depth_;
         throw;

@@ -139,6 +139,15 @@ TEST_F(StorageCrashTest, EveryOperationFailsCleanlyAndWorksAgainWhenTheServerIsB
   list_.Clear();
   ASSERT_NE(storage_.LoadKVR("\\G\\k"), kStorageNotFound);
   EXPECT_EQ(list_.Get(0).Count(), 7);
+  // The half-written row went with that first operation: a later save replaces the
+  // one whole KVR, and the name then finds the new one.
+  EXPECT_EQ(storage_.SelectValue("SELECT COUNT(*) FROM kvr WHERE kvrname='k'"), "1");
+  list_.Clear();
+  AddMarked("k", 5);
+  storage_.SaveMarked("\\G\\");
+  list_.Clear();
+  ASSERT_NE(storage_.LoadKVR("\\G\\k"), kStorageNotFound);
+  EXPECT_EQ(list_.Get(0).Count(), 5);
 
   // Load: reported as failed; the working list is as it was.
   list_.Clear();
