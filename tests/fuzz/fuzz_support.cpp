@@ -12,7 +12,8 @@ namespace tarvo::fuzz {
 namespace fs = std::filesystem;
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  // Kept on the heap for good: the removal at exit runs after static objects are gone.
+  static const std::string& folder = *new std::string([] {
     std::error_code ec;
     const std::string base = fs::is_directory("/dev/shm", ec) ? "/dev/shm" : fs::temp_directory_path().string();
     std::string pattern = base + "/tarvo-fuzz-XXXXXX";
@@ -22,7 +23,7 @@ const std::string& ScratchFolder() {
       fs::remove_all(ScratchFolder(), ignored);
     });
     return pattern;
-  }();
+  }());
   return folder;
 }
 
