@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -255,10 +256,17 @@ std::string FloatToStrG(double v, int digits) { return GeneralText(v, digits); }
 std::string FloatToStrF(double v, int decimals) { return FixedRounded(v, decimals); }
 
 std::string FloatToStrExact(double v) {
-  if (const char* s = SpecialText(v)) return s;
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  char buf[32];
+  return std::string(buf, FloatToCharsExact(buf, v));
+}
+
+char* FloatToCharsExact(char* first, double v) {
+  if (const char* s = SpecialText(v)) {
+    const size_t n = std::strlen(s);
+    std::memcpy(first, s, n);
+    return first + n;
+  }
+  return std::to_chars(first, first + 32, v).ptr;
 }
 
 double StrToFloat(std::string_view s) {
