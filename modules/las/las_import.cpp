@@ -79,10 +79,15 @@ void ReportLeftOut(IHostServices& host, const std::string& path, const TLASFile&
 TLASFile ReadLASFile(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) throw FileError("не открывается: " + std::string(std::strerror(errno)));
+  // One read into a buffer of the file's size; a file that grows meanwhile is read on.
   std::string bytes;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  bytes.resize(ec ? 0 : static_cast<size_t>(size));
+  size_t done = std::fread(bytes.data(), 1, bytes.size(), f.get());
+  bytes.resize(done);
   char block[1 << 16];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.append(block, n);
+  while ((done = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.append(block, done);
   if (std::ferror(f.get())) throw FileError("ошибка чтения: " + std::string(std::strerror(errno)));
   return ReadLAS(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tarvo::las {
 namespace {
@@ -25,7 +26,29 @@ std::string_view Trim(std::string_view s) {
 bool ParseNumber(std::string_view text, double& v) {
   const char* p = text.data();
   const char* end = p + text.size();
-  // from_chars takes no '+'; a sign must be followed by a digit or the point.
+  // Plain decimals of up to 15 digits ("-1234.5678"), the bulk of a data section: the
+  // digits form an exact integer m < 2^53 and m / 10^k, a division of two exact
+  // doubles, is correctly rounded, as from_chars would give it.
+  static constexpr double kPow10[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = p < end && *p == '-';
+  const char* q = p + ((p < end && (*p == '-' || *p == '+')) ? 1 : 0);
+  uint64_t m = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; q < end && IsDigit(*q); ++q, ++digits) m = m * 10 + static_cast<uint64_t>(*q - '0');
+  if (q < end && *q == '.') {
+    const char* point = ++q;
+    for (; q < end && IsDigit(*q); ++q, ++digits) m = m * 10 + static_cast<uint64_t>(*q - '0');
+    decimals = static_cast<int>(q - point);
+  }
+  if (q == end && digits > 0 && digits <= 15) {
+    const double r = static_cast<double>(m) / kPow10[decimals];
+    v = negative ? -r : r;
+    return true;
+  }
+  // Everything else (exponents, long mantissas) through from_chars, which takes no
+  // '+'; a sign must be followed by a digit or the point.
   if (p < end && *p == '+' && p + 1 < end && (IsDigit(p[1]) || p[1] == '.')) ++p;
   if (p == end || (*p != '-' && *p != '.' && !IsDigit(*p))) return false;  // "inf", "nan"
   const auto result = std::from_chars(p, end, v, std::chars_format::general);

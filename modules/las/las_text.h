@@ -11,8 +11,9 @@ namespace tarvo::las {
 std::string_view Trim(std::string_view s);
 std::string_view TrimLeft(std::string_view s);
 
-// A finite decimal number filling the whole text ("12", "-0.125", "+1.5E+12");
-// "inf", "nan", hexadecimal and anything with blanks or trailing text are not numbers.
+// A finite decimal number filling the whole text ("12", "-0.125", "+1.5E+12"), read
+// exactly as std::from_chars reads it; "inf", "nan", hexadecimal and anything with
+// blanks or trailing text are not numbers.
 bool ParseNumber(std::string_view text, double& v);
 // A number text that is kept as a number attribute: a number without a redundant
 // leading zero ("0123456" is a code, "0.216" a number).

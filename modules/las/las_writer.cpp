@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/errors.h"
 #include "core/number_format.h"
@@ -108,11 +109,15 @@ double ChooseNull(const std::vector<const TKVR*>& kvrs) {
   return 0.75 - power;
 }
 
-void AppendField(std::string& out, double v) {
+// Writes v right-aligned in a field of kFieldWidth (wider when it needs, always after a
+// blank) at p; returns the end. [p, p + kFieldWidth + 32) must be writable.
+char* WriteField(char* p, double v) {
   char buf[32];
   const size_t n = static_cast<size_t>(FloatToCharsExact(buf, v) - buf);
-  out.append(n < kFieldWidth ? kFieldWidth - n : 1, ' ');
-  out.append(buf, n);
+  const size_t pad = n < kFieldWidth ? kFieldWidth - n : 1;
+  std::memset(p, ' ', pad);
+  std::memcpy(p + pad, buf, n);
+  return p + pad + n;
 }
 
 // First, last and the common step of the index rows; step 0 when they are not evenly
@@ -144,10 +149,11 @@ class TIndexStats {
 
 // The data rows: a merge of the KVRs' point sequences that keeps each one's order.
 std::string DataRows(const std::vector<const TKVR*>& kvrs, bool descending, double null, TIndexStats& stats) {
-  size_t rowsEstimate = 0;
+  const size_t rowBytes = (kvrs.size() + 1) * (kFieldWidth + 32) + 2;
+  size_t rowsEstimate = 1;
   for (const TKVR* kvr : kvrs) rowsEstimate = std::max(rowsEstimate, static_cast<size_t>(kvr->Count()));
-  std::string data;
-  data.reserve(rowsEstimate * ((kvrs.size() + 1) * kFieldWidth + 2));
+  std::string data(rowsEstimate * ((kvrs.size() + 1) * (kFieldWidth + 1) + 2), '\0');
+  size_t used = 0;
   std::vector<int32_t> next(kvrs.size(), 0);
   for (;;) {
     bool any = false;
@@ -159,16 +165,18 @@ std::string DataRows(const std::vector<const TKVR*>& kvrs, bool descending, doub
       any = true;
     }
     if (!any) break;
-    AppendField(data, x);
+    if (data.size() - used < rowBytes) data.resize(std::max(data.size() * 2, used + rowBytes));
+    char* p = WriteField(data.data() + used, x);
     for (size_t k = 0; k < kvrs.size(); ++k) {
-      if (next[k] < kvrs[k]->Count() && kvrs[k]->Point(next[k]).x == x)
-        AppendField(data, kvrs[k]->Point(next[k]++).y);
-      else
-        AppendField(data, null);
+      const bool has = next[k] < kvrs[k]->Count() && kvrs[k]->Point(next[k]).x == x;
+      p = WriteField(p, has ? kvrs[k]->Point(next[k]++).y : null);
     }
-    data += "\r\n";
+    *p++ = '\r';
+    *p++ = '\n';
+    used = static_cast<size_t>(p - data.data());
     stats.Add(x);
   }
+  data.resize(used);
   return data;
 }
 
