@@ -40,20 +40,23 @@ class BenchHost : public IHostServices {
 
 constexpr int kHeaderLines = 23;  // lines before the first data row, for numpy's skiprows
 
-// The test log, written once per process: depth from 1000 m by 0.1 m, eight curves.
-const std::string& LogFile() {
-  static const std::string path = [] {
+// The test log, written once per process into a temporary folder removed at exit:
+// depth from 1000 m by 0.1 m, eight curves.
+class TLogFile {
+ public:
+  TLogFile() {
     std::string pattern = (std::filesystem::temp_directory_path() / "las_bench_XXXXXX").string();
-    const std::string file = std::string(mkdtemp(pattern.data())) + "/big.las";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    dir_ = mkdtemp(pattern.data());
+    path_ = dir_ + "/big.las";
+    std::FILE* out = std::fopen(path_.c_str(), "wb");
     std::fputs("~Version information\r\n VERS.   2.0 : CWLS log ASCII Standard - VERSION 2.0\r\n"
                " WRAP.   NO : One line per depth step\r\n~Well information\r\n"
                " STRT.M  1000 : START DEPTH\r\n STOP.M  15399.8 : STOP DEPTH\r\n STEP.M  0.1 : STEP\r\n"
                " NULL.   -999.25 : NULL VALUE\r\n WELL.   Bench 1 : WELL\r\n COMP.   Station : COMPANY\r\n"
                "~Curve information\r\n DEPT.M : Depth\r\n",
                out);
-    const char* names[] = {"GR", "SP", "NPHI", "RHOB", "DT", "ILD", "ILM", "CALI"};
-    for (const char* n : names) std::fprintf(out, " %s.U : %s curve\r\n", n, n);
+    for (const char* n : {"GR", "SP", "NPHI", "RHOB", "DT", "ILD", "ILM", "CALI"})
+      std::fprintf(out, " %s.U : %s curve\r\n", n, n);
     std::fputs("~Parameter information\r\n BS.MM 216 : BIT SIZE\r\n~A\r\n", out);
     for (int i = 0; i < kMaxKVRPoints; ++i) {
       std::fprintf(out, "%.4f", 1000 + i * 0.1);
@@ -61,10 +64,20 @@ const std::string& LogFile() {
       std::fputs("\r\n", out);
     }
     std::fclose(out);
-    return file;
-  }();
-  return path;
+  }
+  ~TLogFile() { std::filesystem::remove_all(dir_); }
+  const std::string& Path() const { return path_; }
+  std::string Beside(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_, path_;
+};
+
+const TLogFile& Log() {
+  static const TLogFile log;
+  return log;
 }
+const std::string& LogFile() { return Log().Path(); }
 
 void BM_ImportLAS(benchmark::State& state) {
   BenchHost host(LogFile());
@@ -108,7 +121,7 @@ void BM_ExportLAS(benchmark::State& state) {
   TKVRList list("");
   list.Application = &in;
   if (AFImportLAS(&list) != 0) state.SkipWithError("import failed");
-  BenchHost out(std::filesystem::path(LogFile()).parent_path() / "out.las");
+  BenchHost out(Log().Beside("out.las"));
   list.Application = &out;
   for (auto _ : state)
     if (AFExportLAS(&list) != 0) state.SkipWithError("export failed");
