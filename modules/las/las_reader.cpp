@@ -83,7 +83,7 @@ class TReader {
   bool NextToken(const char*& p, const char* end, std::string_view& token) const;
   bool IsNull(bool number, double v, std::string_view token) const;
   void ConvertHeaderTexts();
-  TLASItem ParseItem(std::string_view line, bool swapped) const;
+  TLASItem ParseItem(std::string_view line) const;
 
   TLASFile file_;
   int64_t line_ = 0;
@@ -190,35 +190,34 @@ void TReader::StartData(size_t remainingBytes) {
   }
 }
 
-TLASItem TReader::ParseItem(std::string_view line, bool swapped) const {
+TLASItem TReader::ParseItem(std::string_view line) const {
   TLASItem item;
   if (!SplitHeaderLine(line, item.mnemonic, item.unit, item.value, item.description))
     throw TLASError(line_, "строка заголовка не в виде «МНЕМОНИКА.ЕДИНИЦА ЗНАЧЕНИЕ : ОПИСАНИЕ»");
-  if (swapped) std::swap(item.value, item.description);
   return item;
 }
 
 void TReader::Header(std::string_view line) {
   switch (section_) {
     case Section::Version:
-      VersionItem(ParseItem(line, false));
+      VersionItem(ParseItem(line));
       break;
     case Section::Well: {
       // LAS 1.2 writes the value of a well item after the colon, except for the four
       // index and NULL items.
-      TLASItem probe = ParseItem(line, false);
-      const bool swapped = file_.version.size() >= 2 && file_.version.substr(0, 2) == "1." &&
-                           !SameText(probe.mnemonic, "STRT") && !SameText(probe.mnemonic, "STOP") &&
-                           !SameText(probe.mnemonic, "STEP") && !SameText(probe.mnemonic, "NULL");
-      if (swapped) std::swap(probe.value, probe.description);
-      file_.well.push_back(std::move(probe));
+      TLASItem item = ParseItem(line);
+      const bool swapped = file_.version == "1.2" && !SameText(item.mnemonic, "STRT") &&
+                           !SameText(item.mnemonic, "STOP") && !SameText(item.mnemonic, "STEP") &&
+                           !SameText(item.mnemonic, "NULL");
+      if (swapped) std::swap(item.value, item.description);
+      file_.well.push_back(std::move(item));
       break;
     }
     case Section::Curve:
-      curveItems_.push_back(ParseItem(line, false));
+      curveItems_.push_back(ParseItem(line));
       break;
     case Section::Parameter:
-      file_.parameters.push_back(ParseItem(line, false));
+      file_.parameters.push_back(ParseItem(line));
       break;
     case Section::None:
     case Section::Other:
