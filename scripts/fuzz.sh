@@ -25,8 +25,13 @@ NAME="$1"
 SECONDS_TO_RUN="$2"
 
 install_missing_packages clang-14 libclang-rt-14-dev
-CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_FUZZ=ON >/dev/null
-cmake --build "$BUILD_FUZZ" -j "$(nproc)" --target "fuzz_$NAME"
+# Several runs may start at once: one at a time configures and builds.
+mkdir -p "$BUILD_FUZZ"
+(
+  flock 9
+  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_FUZZ=ON >/dev/null
+  cmake --build "$BUILD_FUZZ" -j "$(nproc)" --target "fuzz_$NAME"
+) 9>"$BUILD_FUZZ/.build.lock"
 
 CORPUS="$BUILD_FUZZ/corpus/$NAME"
 FINDINGS="$BUILD_FUZZ/findings/$NAME"
