@@ -47,6 +47,7 @@ TModuleHost& TEngine::Modules() { return *modules_; }
 void TEngine::AttachStorage(IStorageLink* storage) { storage_ = storage; }
 void TEngine::AttachGX(IGXLink* gx) { gx_ = gx; }
 void TEngine::AttachEditors(IEditorHost* editors) { editors_ = editors; }
+void TEngine::AttachValueDialogs(IValueDialogs* dialogs) { valueDialogs_ = dialogs; }
 IGXLink& TEngine::GX() { return gx_ ? *gx_ : *noGX_; }
 IEditorHost* TEngine::Editors() { return editors_; }
 

@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include "core/ini_file.h"
+#include "core/number_format.h"
 
 namespace tarvo {
 
@@ -30,6 +31,22 @@ void TSettings::WriteBack(const std::string& iniPath) const {
   ini.WriteFloat(kMain, "SmallestSTEP", SmallestStep);
   ini.WriteFloat(kMain, "SmallestVALUE", SmallestValue);
   ini.WriteBool(kMain, "Hints", Hints);
+  ini.UpdateFile();
+}
+
+void WriteOptions(const std::string& iniPath, const TOptionsInput& input) {
+  const double smallestValue = StrToFloat(input.SmallestValue);
+  const double smallestStep = StrToFloat(input.SmallestStep);
+  TIniFile ini(iniPath);
+  ini.WriteFloat(kMain, "SmallestVALUE", smallestValue);
+  ini.WriteFloat(kMain, "SmallestSTEP", smallestStep);
+  ini.WriteBool(kMain, "Hints", input.Hints);
+  const StorageSettings& db = input.Storage;
+  ini.WriteString(kStorage, "Host", db.Host);
+  ini.WriteString(kStorage, "Login", db.Login);
+  ini.WriteString(kStorage, "Password", db.Password);
+  ini.WriteString(kStorage, "Name", db.Name);
+  ini.WriteString(kStorage, "Port", db.Port);
   ini.UpdateFile();
 }
 

@@ -22,4 +22,18 @@ struct KVRENGINE_EXPORT TSettings {
   void WriteBack(const std::string& iniPath) const;
 };
 
+// What the settings dialog writes on OK.
+struct TOptionsInput {
+  std::string SmallestValue;  // texts of the two number edits
+  std::string SmallestStep;
+  bool Hints = true;
+  StorageSettings Storage;
+};
+
+// Writes the settings dialog's values to iniPath ("SmallestVALUE", "SmallestSTEP",
+// "Hints", then the five "StorageDB" keys) and flushes the file. Both numbers are read
+// first: when one does not convert, nothing is written and ConvertError names it.
+// Throws FileError when the file cannot be written.
+KVRENGINE_EXPORT void WriteOptions(const std::string& iniPath, const TOptionsInput& input);
+
 }  // namespace tarvo

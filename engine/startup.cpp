@@ -46,17 +46,7 @@ void TEngine::Startup() {
     settings_ = ReadSettingsOrDefaults(SettingsFile());
     state_.DebugLog = settings_.DebugLog;
 
-    if (storage_ != nullptr) {
-      try {
-        storageConnected_ = storage_->Connect(settings_.Storage);
-      } catch (const std::exception&) {
-        storageConnected_ = false;
-      }
-      if (!storageConnected_)
-        host_.ShowMessage(
-            "Невозможно подключиться к БД хранилища ! Функции работы с хранилищем недоступны !",
-            "Ошибка !", IHostServices::Icon::Error);
-    }
+    if (storage_ != nullptr) ConnectStorage(settings_.Storage);
 
     if (state_.DebugLog) {
       state_.DebugLines.Clear();
@@ -78,6 +68,20 @@ void TEngine::Startup() {
     throw;
   }
   started_ = true;
+}
+
+bool TEngine::ConnectStorage(const StorageSettings& settings) {
+  if (storage_ == nullptr) return false;
+  try {
+    storageConnected_ = storage_->Connect(settings);
+  } catch (const std::exception&) {
+    storageConnected_ = false;
+  }
+  if (!storageConnected_)
+    host_.ShowMessage(
+        "Невозможно подключиться к БД хранилища ! Функции работы с хранилищем недоступны !",
+        "Ошибка !", IHostServices::Icon::Error);
+  return storageConnected_;
 }
 
 TStartupOptions ParseStartupOptions(const std::vector<std::string>& args) {

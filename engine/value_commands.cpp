@@ -60,6 +60,11 @@ int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
 
 int32_t InsertUserConst(TEngine& e, const TCommandArgs&) {
   TValueState& values = e.Values();
+  if (IValueDialogs* dialogs = e.ValueDialogs()) {
+    values.VarValue = dialogs->AskVariable(0);
+    AddValueKVR(e.List(), "Var=" + FloatToStr(values.VarValue), "Var", values.VarValue);
+    return 0;
+  }
   std::string text = FloatToStr(0);
   double entered = 0;
   while (e.Host().InputText("Ввод переменной", "Значение переменной", text)) {
@@ -94,7 +99,9 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
     if (e.State().MacroRunning) {
       double proposed = 0;
       if (!TryStrToFloat(value, proposed)) proposed = 0;
-      values.InsertValueText = AskValue(e.Host(), proposed, dateTime, message);
+      IValueDialogs* dialogs = e.ValueDialogs();
+      values.InsertValueText = dialogs ? dialogs->AskMacroValue(proposed, dateTime, message)
+                                       : AskValue(e.Host(), proposed, dateTime, message);
     }
     kvr.Name = "Var=" + values.InsertValueText;
     // A text that is not a number fails here: the named KVR stays, without points.
