@@ -12,6 +12,8 @@ TARVO_PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libelf-dev
   libcups2-dev cups cups-client cups-bsd
+  qt6-base-dev qt6-translations-l10n libqt6svg6 breeze-icon-theme adwaita-icon-theme
+  xvfb xdotool imagemagick
 )
 
 install_missing_packages() {

@@ -86,6 +86,9 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
   grid_->horizontalHeader()->setSectionResizeMode(TWorkingListModel::KVRName, QHeaderView::Stretch);
   grid_->setColumnWidth(TWorkingListModel::KVRSelected, 21);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->setShowGrid(false);  // horizontal lines only
+  grid_->setStyleSheet("QTableView::item { border-bottom: 1px solid palette(midlight); }");
   grid_->verticalHeader()->setFixedWidth(10);
   grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

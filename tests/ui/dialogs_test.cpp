@@ -142,5 +142,13 @@ TEST_F(UiTest, AboutBoxShowsTheCaption) {
   EXPECT_EQ(title, QString::fromUtf8(kMainWindowCaption.data(), kMainWindowCaption.size()));
 }
 
+TEST(UiTranslationTest, StandardButtonsReadInRussian) {
+  TestApp();
+  QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Да");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Нет");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Отмена");
+}
+
 }  // namespace
 }  // namespace tarvo::testing

@@ -8,7 +8,7 @@ set -uo pipefail
 
 if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
   WORK="$(mktemp -d /tmp/tarvo_e2e.XXXXXX)"
-  trap 'rm -rf "$WORK"' EXIT
+  trap '[ -n "${TARVO_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
   cp -a "$1" "$WORK/app" || exit 1
   rm -rf "$WORK/app/Projects" "$WORK/app/TarvoKVR.ini"
   mkdir -p "$WORK/app/Macro" "$WORK/tmp"
@@ -21,7 +21,7 @@ if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
   # The single-instance lock and socket live in TMPDIR: this test never meets a program
   # the user runs.
   export TMPDIR="$WORK/tmp" TARVO_E2E_INSIDE=1 WORK
-  timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  timeout 180 "$(dirname "$0")/../../scripts/virtual-display.sh" 1280x1024 "$0" "$@"
   exit $?
 fi
 
