@@ -356,16 +356,20 @@ void TMainForm::CreateActions() {
   AddAction("WinCascade", "Каскадом", "Расположить окна каскадом", "",
             [this] { mdi_->cascadeSubWindows(); }, Rule(TMainAction::WinClose));
   AddAction("WinTileHorizontal", "Выровнять по горизонтали", "Выровнять окна по горизонтали", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] { TileChildren(Qt::Vertical); }, Rule(TMainAction::WinClose));
   AddAction("WinTileVertical", "Выровнять по вертикали", "Расположить окна по вертикали", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] { TileChildren(Qt::Horizontal); }, Rule(TMainAction::WinClose));
   AddAction("WinMinimizeAll", "Минимизировать все", "Минимизировать все окна", "",
             [this] {
               for (QMdiSubWindow* child : mdi_->subWindowList()) child->showMinimized();
             },
             Rule(TMainAction::WinClose));
   AddAction("WinArrange", "Выстроить значки", "Выстроить значки", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] {
+              for (QMdiSubWindow* child : mdi_->subWindowList())
+                if (child->isMinimized()) child->showMinimized();  // laid out along the bottom again
+            },
+            Rule(TMainAction::WinClose));
   QAction* help = AddAction("HelpAction", "Справка", "Справочная информация", "help-contents",
                             [this] { HelpExecute(); });
   help->setShortcut(QKeySequence::HelpContents);
@@ -761,6 +765,22 @@ void TMainForm::HelpExecute() {
     return;
   }
   host_.OpenWithShell(file);
+}
+
+void TMainForm::TileChildren(Qt::Orientation direction) {
+  QList<QMdiSubWindow*> children;
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (!child->isMinimized()) children << child;
+  if (children.isEmpty()) return;
+  const QRect area = mdi_->viewport()->rect();
+  const int n = static_cast<int>(children.size());
+  for (int i = 0; i < n; ++i) {
+    children[i]->showNormal();
+    if (direction == Qt::Vertical)  // strips one above the other
+      children[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+    else  // columns side by side
+      children[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+  }
 }
 
 void TMainForm::WinCloseAllExecute() {
