@@ -173,8 +173,8 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
   if (engine_.State().RestrictedMode) ApplyRestrictedMode();
   StartPrinterScript();
   // Relative paths in commands and modules are taken from the application folder.
-  if (::chdir(engine_.AppFolder().c_str()) != 0) {
-  }
+  if (::chdir(engine_.AppFolder().c_str()) != 0)
+    qWarning("TarvoKVR: cannot change to the application folder %s", engine_.AppFolder().c_str());
   setUpdatesEnabled(false);
   CreateModuleMenu();
   CreateMacDinaMenu();
