@@ -103,6 +103,21 @@ TEST_F(UiTest, ConstantDialogRefusesTextAndInsertsTheNumber) {
   EXPECT_EQ(List().Get(0).Name, "Const=3.5");
 }
 
+TEST_F(UiTest, VariableDialogAsksAtEveryRunOfIInsertUserConst) {
+  ASSERT_TRUE(Start());
+  Engine().State().Recording = true;
+  WhenModal([](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QPushButton*>("CancelButton"), nullptr);  // "Ok" is the only way out
+    dialog->findChild<QLineEdit*>("ValueEdit")->setText("4.5");
+    dialog->findChild<QPushButton*>("OkButton")->click();
+  });
+  Trigger("InsertVarAct");
+  ASSERT_EQ(List().Count(), 1);
+  EXPECT_EQ(List().Get(0).Name, "Var=4.5");
+  EXPECT_EQ(Engine().State().RecordedLines, std::vector<std::string>{"IInsertUserConst()"});
+  Engine().State().Recording = false;
+}
+
 TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {
   ASSERT_TRUE(Start());
   host.messages.clear();
