@@ -71,6 +71,9 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     const TMDFunction* entry = commands_.Find(name);
     if (entry == nullptr || !entry->Handler)
       throw TarvoError("Нет такой команды: " + std::string(name));
+    if (args.size() < static_cast<size_t>(entry->MinArgs))
+      throw TarvoError(std::string(name) + ": не хватает аргументов (нужно " +
+                       std::to_string(entry->MinArgs) + ", задано " + std::to_string(args.size()) + ")");
     const int32_t result = entry->Handler(args);
 
     if (!state_.MacroRunning && name != kStartDynamic) host_.RefreshList();

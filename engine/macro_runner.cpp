@@ -55,7 +55,7 @@ std::string MacroFailureText(const std::string& macroPath, size_t lineNumber,
 }
 
 int32_t RunIfTrue(TEngine& engine, const TCommandArgs& args) {
-  const std::string& command = Arg(args, 0, "IRunIfTrue");
+  const std::string& command = args[0];
   const TCommandArgs inner(args.begin() + 1, args.end());
   TKVRList& list = engine.List();
   TEngineState& state = engine.State();
@@ -130,11 +130,12 @@ int32_t TEngine::RunMacro(const std::string& macroPath) {
 namespace detail {
 
 void BindMacroCommands(TEngine& engine) {
-  TMDFunctionList& table = engine.Commands();
-  table.Bind("IRunMacro", [&engine](const TCommandArgs& args) {
-    return engine.RunMacro(Arg(args, 0, "IRunMacro"));
-  });
-  table.Bind("IRunIfTrue", [&engine](const TCommandArgs& args) { return RunIfTrue(engine, args); });
+  static constexpr TEngineCommand kCommands[] = {
+      {"IRunMacro", 1, "macro",
+       [](TEngine& e, const TCommandArgs& a) { return e.RunMacro(a[0]); }},
+      {"IRunIfTrue", 1, "command,arguments", RunIfTrue},
+  };
+  RegisterEngineCommands(engine, kCommands);
 }
 
 }  // namespace detail

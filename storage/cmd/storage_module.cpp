@@ -47,25 +47,26 @@ void TStorageModule::BindCommands() {
   using Action = int32_t (*)(TKVRStorage&, const std::string&);
   struct Entry {
     const char* name;
+    const char* argName;
     Action action;
   };
   static constexpr Entry entries[] = {
-      {"IDeleteSTKVR", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
-      {"IDeleteSTGroup", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
-      {"ILoadSTKVR",
+      {"IDeleteSTKVR", "kvr path", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
+      {"IDeleteSTGroup", "group path", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
+      {"ILoadSTKVR", "kvr path",
        [](TKVRStorage& s, const std::string& p) { return s.LoadKVR(p) == kStorageNotFound ? -1 : 0; }},
-      {"ISaveSTKVR", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
-      {"ISaveSTKVRToDir",
+      {"ISaveSTKVR", "group path", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
+      {"ISaveSTKVRToDir", "parent group path",
        [](TKVRStorage& s, const std::string& p) {
          s.SaveMarked(p + StorageStampName(Now()) + "\\");
          return 0;
        }},
-      {"IMakeSTGroup", [](TKVRStorage& s, const std::string& p) { s.MakeGroup(p); return 0; }},
+      {"IMakeSTGroup", "group path", [](TKVRStorage& s, const std::string& p) { s.MakeGroup(p); return 0; }},
   };
   for (const Entry& e : entries) {
-    engine_.Commands().Bind(e.name, [this, e](const TCommandArgs& args) -> int32_t {
-      return e.action(Storage(), Arg(args, 0, e.name));
-    });
+    engine_.Commands().Register({e.name, 1, {e.argName}, [this, e](const TCommandArgs& args) -> int32_t {
+                                   return e.action(Storage(), args[0]);
+                                 }});
   }
 }
 

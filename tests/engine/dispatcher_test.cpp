@@ -31,6 +31,54 @@ TEST_F(Dispatcher, CommandTableHoldsTheFortyTwoNamesInOrder) {
   EXPECT_EQ(Run("ISaveSTKVR", {"\\g\\"}), 7);
 }
 
+TEST_F(Dispatcher, WiringMistakesFailLoudly) {
+  TMDFunctionList& table = engine.Commands();
+  const TCommandHandler nop = [](const TCommandArgs&) { return 0; };
+  EXPECT_THROW(table.Register({"INoSuchCommand", 0, {}, nop}), CommandTableError);
+  EXPECT_THROW(table.Register({"IClone", 0, {}, nop}), CommandTableError);  // the engine's own
+  EXPECT_THROW(table.Add({"IClone", 0, {}, nop}), CommandTableError);
+  EXPECT_THROW(table.Register({"ISaveSTKVR", 1, {"group path"}, {}}), CommandTableError);
+  table.Add({"ILaterLayerCommand", 1, {"path"}, [](const TCommandArgs& a) { return a[0] == "x" ? 3 : 0; }});
+  EXPECT_EQ(table.Count(), 43);
+  EXPECT_EQ(Run("ILaterLayerCommand", {"x"}), 3);
+  EXPECT_THROW(table.Add({"ILaterLayerCommand", 0, {}, nop}), CommandTableError);
+}
+
+// The dispatcher refuses a line with fewer arguments than the command needs, before
+// its handler runs: a failure like any other.
+TEST_F(Dispatcher, TooFewArgumentsFailBeforeTheHandlerRuns) {
+  int calls = 0;
+  engine.Commands().Bind("IEditKVR", [&calls](const TCommandArgs&) { return ++calls, 0; });
+  struct Case {
+    std::string name;
+    TCommandArgs args;
+  };
+  for (const Case& c : std::vector<Case>{{"IEditKVR", {}},
+                                         {"ICreateKVR", {"a"}},
+                                         {"IInsertValue", {"Const", "1", "Float"}},
+                                         {"IRunIfTrue", {}}}) {
+    host.shown.clear();
+    EXPECT_EQ(Run(c.name, c.args), -1) << c.name;
+    ASSERT_EQ(host.shown.size(), 1u) << c.name;
+    EXPECT_EQ(host.shown[0].text, "Ошибка выполнения функции: " + CommandLineText(c.name, c.args));
+    EXPECT_NE(State().LastError.find("не хватает аргументов"), std::string::npos) << State().LastError;
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(List().Count(), 0);
+  EXPECT_EQ(Run("IInsertMessage"), 0);  // its text may be empty
+}
+
+TEST_F(Dispatcher, UsageLinesNameTheArgumentsInTableOrder) {
+  const std::vector<std::string> lines = CommandUsageLines(engine.Commands());
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[0], "ICreateKVR(name,comment)");
+  EXPECT_EQ(lines[1], "IDeleteKVR()");
+  EXPECT_EQ(lines[22], "IInsertMessage([text])");
+  EXPECT_EQ(lines[24], "IRunIfTrue(command,[arguments])");
+  EXPECT_EQ(lines[31], "IInsertValue(kind,value,format,message)");
+  EXPECT_EQ(lines[35], "ISaveSTKVR()");  // registered by the storage layer
+}
+
 TEST_F(Dispatcher, RecordsLinesOfSucceededAndNonZeroCommandsButNotOfFailedOnes) {
   MakeList({"A"}, {0});
   engine.Commands().Bind("IEditKVR", [](const TCommandArgs&) { return 5; });
