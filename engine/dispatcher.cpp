@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/host_services.h"
+#include "core/message_table.h"
 #include "engine/engine.h"
 
 namespace tarvo {
@@ -103,7 +104,7 @@ int32_t TEngine::Failed(const std::string& line, bool debug) {
   if (debug) state_.DebugLines.Add(line, " - ERROR");
   if (!state_.SuppressErrors) {
     state_.StopFlag = true;
-    host_.ShowMessage("Ошибка выполнения функции: " + line);
+    host_.ShowMessage(std::string(MessageText(TMessage::FunctionFailed)) + " " + line);
   }
   return -1;
 }

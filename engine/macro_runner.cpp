@@ -47,11 +47,18 @@ class MacroRunScope {
   bool recording_;
 };
 
+// The runner's box for a failed line: the macro, the line number, the line, and that
+// the macro stopped.
 std::string MacroFailureText(const std::string& macroPath, size_t lineNumber,
                              const TParsedCommand& cmd) {
-  return "Ошибка выполнения макроса: " + macroPath + "\r\n" + "Ошибка в строке №" + " " +
-         std::to_string(lineNumber) + "\r\n" + "Ошибка выполнения функции: " + cmd.Name + "(" +
-         cmd.ArgumentText + ")" + "\r\n\r\n" + "Работа макроса остановлена !";
+  std::string text(MessageText(TMessage::MacroFailed));
+  text += " " + macroPath + "\r\n";
+  text += MessageText(TMessage::FailedLineNumber);
+  text += " " + std::to_string(lineNumber) + "\r\n";
+  text += MessageText(TMessage::FunctionFailed);
+  text += " " + cmd.Name + "(" + cmd.ArgumentText + ")\r\n\r\n";
+  text += MessageText(TMessage::MacroStopped);
+  return text;
 }
 
 int32_t RunIfTrue(TEngine& engine, const TCommandArgs& args) {
