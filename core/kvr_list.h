@@ -16,8 +16,7 @@ class IHostServices;
 // marked ones and is kept in the project folder between runs.
 class KVRCORE_EXPORT TKVRList {
  public:
-  // Stores the folder (ending with a path separator); when not empty creates it with
-  // all missing parents and deletes every "*.v" file in it.
+  // Stores the folder (ending with a path separator); touches no file.
   explicit TKVRList(std::string projectFolder);
   TKVRList(const TKVRList&) = delete;
   TKVRList& operator=(const TKVRList&) = delete;
@@ -42,8 +41,12 @@ class KVRCORE_EXPORT TKVRList {
   void Remove(TKVR* kvr);
   void Delete(int index);
   void Move(int from, int to);
+  // Destroys every KVR; MarkedCount becomes 0.
   void Clear();
 
+  // The number of marked KVRs, kept by the list itself through SetMarked, Insert0,
+  // Delete, Remove and Clear.
+  int32_t MarkedCount() const { return markedCount_; }
   bool IsMarked(int index) const;
   void SetMarked(int index, bool flag);
   // N-th marked KVR counting from 0; the last marked one found when fewer are
@@ -54,11 +57,12 @@ class KVRCORE_EXPORT TKVRList {
   // SaveProject writes the new files into a staging subfolder first and moves them in
   // only when all were written, so a failed save (FileError) keeps the old project.
   void SaveProject();
+  // Replaces the list by the project in ProjectFolder. Creates the folder when missing
+  // and first removes the "*.v" files left over in it.
   void LoadProject();
 
   std::string ProjectFolder;
   int32_t SerialCounter = 0;
-  int32_t MarkedCount = 0;
   std::string ProjectName;
   intptr_t MainWindow = 0;
   IHostServices* Application = nullptr;  // host services; modules take the program path here
@@ -66,6 +70,7 @@ class KVRCORE_EXPORT TKVRList {
 
  private:
   void CheckIndex(int index) const;
+  int32_t markedCount_ = 0;
   std::vector<std::unique_ptr<TKVR>> items_;
 };
 

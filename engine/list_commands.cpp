@@ -97,7 +97,7 @@ void CopyKVR(const TKVR& source, TKVR& clone) {
 // ends at index 0.
 int32_t Clone(TEngine& e, const TCommandArgs&) {
   TKVRList& list = e.List();
-  const int marked = list.MarkedCount;
+  const int marked = list.MarkedCount();
   for (int i = 0; i < marked; ++i) {
     const TKVR* source = list.GetMarked(i);
     list.AddNew(source->Name, source->Comment);

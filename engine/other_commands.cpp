@@ -27,15 +27,15 @@ int32_t NothingToDo(TEngine&, const TCommandArgs&) { return 0; }
 // The dynamic-macro state; the timer that reads it belongs to the GUI.
 int32_t StartDynamicMacro(TEngine& e, const TCommandArgs& a) {
   TEngineState& state = e.State();
-  state.DynamicMacro = a[0];
-  state.DynamicStopped = false;
+  state.Dynamic.Macro = a[0];
+  state.Dynamic.Stopped = false;
   return 0;
 }
 
 int32_t StopDynamicMacro(TEngine& e, const TCommandArgs&) {
   TEngineState& state = e.State();
-  state.DynamicStopped = true;
-  state.DynamicMacro.clear();
+  state.Dynamic.Stopped = true;
+  state.Dynamic.Macro.clear();
   e.Host().RefreshList();
   return 0;
 }

@@ -91,7 +91,7 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
     kvr.Name = "Const=" + value;
     if (!TryStrToFloat(value, y)) y = 0;
   } else {
-    if (e.State().MacroRunning) {
+    if (e.State().Macro.Running) {
       double proposed = 0;
       if (!TryStrToFloat(value, proposed)) proposed = 0;
       values.InsertValueText = AskValue(e.Host(), proposed, dateTime, message);

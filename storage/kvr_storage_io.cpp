@@ -81,10 +81,10 @@ void TKVRStorage::LoadPoints(int32_t id, TKVRValues& points) {
 }
 
 void TKVRStorage::SaveMarked(const std::string& groupPath) {
-  if (!list_ || list_->MarkedCount <= 0) return;
+  if (!list_ || list_->MarkedCount() <= 0) return;
   TOperation op(*this);
   int32_t group = MakeGroup(groupPath);
-  for (int32_t i = 0; i < list_->MarkedCount; ++i) {
+  for (int32_t i = 0; i < list_->MarkedCount(); ++i) {
     const TKVR* kvr = list_->GetMarked(i);
     if (kvr) SaveOne(groupPath, group, *kvr);
   }

@@ -109,7 +109,7 @@ void TVisualKVRStorage::SaveMarkedHere() {
   int32_t group = storage_.ResolvePath(currentPath_);
   TKVRList* list = storage_.KVRList();
   if (group != kStorageNotFound && list) {
-    for (int32_t i = 0; i < list->MarkedCount; ++i) {
+    for (int32_t i = 0; i < list->MarkedCount(); ++i) {
       const TKVR* kvr = list->GetMarked(i);
       if (!kvr || storage_.FindItem(group, kvr->Name) == kStorageNotFound) continue;
       existing.push_back(kvr->Name);

@@ -13,7 +13,7 @@ using Strings = std::vector<std::string>;
 Strings DebugLinesWithoutTimes(const TEngineState& state) {
   static const std::regex kMs(" - [0-9]+ ms$");
   Strings out;
-  for (const auto& line : state.DebugLines.Lines()) out.push_back(std::regex_replace(line, kMs, " - N ms"));
+  for (const auto& line : state.Debug.Lines.Lines()) out.push_back(std::regex_replace(line, kMs, " - N ms"));
   return out;
 }
 
@@ -82,20 +82,20 @@ TEST_F(Dispatcher, UsageLinesNameTheArgumentsInTableOrder) {
 TEST_F(Dispatcher, RecordsLinesOfSucceededAndNonZeroCommandsButNotOfFailedOnes) {
   MakeList({"A"}, {0});
   engine.Commands().Bind("IEditKVR", [](const TCommandArgs&) { return 5; });
-  State().Recording = true;
+  State().Recording.On = true;
   EXPECT_EQ(Run("IClone"), 0);
   EXPECT_EQ(Run("INameKVR", {"0", "a,b"}), 0);
   EXPECT_EQ(Run("IEditKVR", {"0"}), 5);
   EXPECT_EQ(Run("ISelectKVR", {"x"}), -1);
-  EXPECT_EQ(State().RecordedLines, (Strings{"IClone()", "INameKVR(0,a,b)", "IEditKVR(0)"}));
+  EXPECT_EQ(State().Recording.Lines, (Strings{"IClone()", "INameKVR(0,a,b)", "IEditKVR(0)"}));
   EXPECT_EQ(host.statusText, "ISelectKVR(x)");
 }
 
 TEST_F(Dispatcher, NestedRunIsNotRecorded) {
-  State().Recording = true;
-  State().NestedRun = true;
+  State().Recording.On = true;
+  State().Recording.NestedRun = true;
   EXPECT_EQ(Run("ISelectAllKVR"), 0);
-  EXPECT_TRUE(State().RecordedLines.empty());
+  EXPECT_TRUE(State().Recording.Lines.empty());
 }
 
 TEST_F(Dispatcher, FailureShowsMessageSetsStopFlagAndReturnsMinusOne) {
@@ -114,10 +114,10 @@ TEST_F(Dispatcher, FailureShowsMessageSetsStopFlagAndReturnsMinusOne) {
   };
   for (const Case& c : cases) {
     host.shown.clear();
-    State().StopFlag = false;
+    State().Macro.StopFlag = false;
     EXPECT_EQ(Run(c.name, c.args), -1) << c.line;
     EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: " + c.line}) << c.line;
-    EXPECT_TRUE(State().StopFlag) << c.line;
+    EXPECT_TRUE(State().Macro.StopFlag) << c.line;
     EXPECT_EQ(State().LastError.rfind(c.line + ": ", 0), 0u) << State().LastError;
   }
 }
@@ -139,19 +139,19 @@ TEST_F(Dispatcher, FewerArgumentsThanTheCommandReadsFailCleanly) {
 }
 
 TEST_F(Dispatcher, SuppressedFailureShowsNothingAndLeavesStopFlag) {
-  State().SuppressErrors = true;
+  State().Macro.SuppressErrors = true;
   EXPECT_EQ(Run("INoSuch"), -1);
   EXPECT_TRUE(host.shown.empty());
-  EXPECT_FALSE(State().StopFlag);
+  EXPECT_FALSE(State().Macro.StopFlag);
 }
 
 TEST_F(Dispatcher, PendingRunIfTrueWrapsTheNextCommandOnce) {
-  State().Recording = true;
-  State().RunIfTruePending = true;
+  State().Recording.On = true;
+  State().Macro.RunIfTruePending = true;
   // The list is empty, so IRunIfTrue returns -1 without running the macro.
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), -1);
-  EXPECT_FALSE(State().RunIfTruePending);
-  EXPECT_EQ(State().RecordedLines, Strings{"IRunIfTrue(IRunMacro,\\Macro\\m.mrs)"});
+  EXPECT_FALSE(State().Macro.RunIfTruePending);
+  EXPECT_EQ(State().Recording.Lines, Strings{"IRunIfTrue(IRunMacro,\\Macro\\m.mrs)"});
   EXPECT_TRUE(host.shown.empty());
 }
 
@@ -168,7 +168,7 @@ TEST_F(Dispatcher, ListIsRefreshedAfterEachCommandButNotInsideMacros) {
 TEST_F(Dispatcher, DebugLogNestsMacroLines) {
   app.WriteMacro("outer.mrs", {"IRunMacro(\\Macro\\m.mrs)", "ISelectAllKVR()"});
   app.WriteMacro("m.mrs", {"IClone()"});
-  State().DebugLog = true;
+  State().Debug.On = true;
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\outer.mrs"}), 0);
   EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
                                                  "BEGIN MACRO (\\Macro\\outer.mrs)",
@@ -178,11 +178,11 @@ TEST_F(Dispatcher, DebugLogNestsMacroLines) {
                                                  "  ISelectAllKVR() - N ms",
                                                  "END MACRO (\\Macro\\outer.mrs) - N ms",
                                              }));
-  EXPECT_EQ(State().DebugIndent, "");
+  EXPECT_EQ(State().Debug.Indent, "");
 }
 
 TEST_F(Dispatcher, FailedMacroRunIsLoggedAsErrorAndKeepsTheDeeperIndent) {
-  State().DebugLog = true;
+  State().Debug.On = true;
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\missing.mrs"}), -1);
   EXPECT_EQ(Run("IClone"), 0);
   EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
@@ -196,8 +196,8 @@ TEST_F(Dispatcher, WithoutDebugLogNothingIsLogged) {
   app.WriteMacro("m.mrs", {"IClone()"});
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), 0);
   EXPECT_EQ(Run("INoSuch"), -1);
-  EXPECT_TRUE(State().DebugLines.Empty());
-  EXPECT_TRUE(State().DebugIndent.empty());
+  EXPECT_TRUE(State().Debug.Lines.Empty());
+  EXPECT_TRUE(State().Debug.Indent.empty());
 }
 
 TEST_F(Dispatcher, HandlerResultIsReturnedUnchanged) {
@@ -223,11 +223,11 @@ TEST(EngineIndependence, TwoEnginesInOneProcessShareNoState) {
   TempAppFolder a, b;
   FakeHost hostA, hostB;
   TEngine first(a.Path(), hostA), second(b.Path(), hostB);
-  first.State().Recording = true;
+  first.State().Recording.On = true;
   EXPECT_EQ(first.RunCommand("ICreateKVR", {"x", ""}), 0);
   EXPECT_EQ(first.List().Count(), 1);
   EXPECT_EQ(second.List().Count(), 0);
-  EXPECT_TRUE(second.State().RecordedLines.empty());
+  EXPECT_TRUE(second.State().Recording.Lines.empty());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(EngineStartup, ChartModuleIsInitialisedRunAndFinalised) {
 TEST_F(EngineStartup, ShutdownWritesSettingsBackAndTheDebugLog) {
   app.Write("TarvoKVR.ini", "; station\r\n[Main]\r\nSmallestSTEP=0.5\r\nDebug=1\r\n");
   engine.Startup();
-  EXPECT_TRUE(State().DebugLog);
+  EXPECT_TRUE(State().Debug.On);
   EXPECT_EQ(engine.Settings().SmallestStep, 0.5);
   // A value written meanwhile (settings dialog) is replaced by the one held since start.
   app.Write("TarvoKVR.ini", "; station\r\n[Main]\r\nSmallestSTEP=7\r\nDebug=1\r\n");
