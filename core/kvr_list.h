@@ -13,7 +13,9 @@ namespace tarvo {
 class IHostServices;
 
 // The working list: owns its KVRs, index 0 is the top (new KVRs go there), counts the
-// marked ones and is kept in the project folder between runs.
+// marked ones and is kept in the project folder between runs. Module functions receive
+// it, so its layout is part of the module contract: change it together with
+// kModuleAbiVersion (core/module_abi.h).
 class KVRCORE_EXPORT TKVRList {
  public:
   // Stores the folder (ending with a path separator); touches no file.
