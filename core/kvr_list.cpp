@@ -48,7 +48,7 @@ TKVR* TKVRList::FindByName(const std::string& name) const {
   return nullptr;
 }
 
-void TKVRList::Remove(TKVR* kvr) {
+void TKVRList::Remove(const TKVR* kvr) {
   const int index = IndexOf(kvr);
   if (index >= 0) Delete(index);
 }

@@ -40,7 +40,7 @@ class KVRCORE_EXPORT TKVRList {
   int IndexOf(const TKVR* kvr) const;
   // First KVR (lowest index) whose name equals name exactly, or nullptr.
   TKVR* FindByName(const std::string& name) const;
-  void Remove(TKVR* kvr);
+  void Remove(const TKVR* kvr);
   void Delete(int index);
   void Move(int from, int to);
   // Destroys every KVR; MarkedCount becomes 0.

@@ -1,12 +1,12 @@
 #include "engine/settings.h"
 
 #include "core/ini_file.h"
+#include "core/storage_settings.h"
 
 namespace tarvo {
 
 namespace {
 constexpr const char* kMain = "Main";
-constexpr const char* kStorage = "StorageDB";
 }  // namespace
 
 TSettings TSettings::Read(const std::string& iniPath) {
@@ -16,12 +16,7 @@ TSettings TSettings::Read(const std::string& iniPath) {
   s.SmallestValue = ini.ReadFloat(kMain, "SmallestVALUE", s.SmallestValue);
   s.Hints = ini.ReadBool(kMain, "Hints", s.Hints);
   s.DebugLog = ini.ReadString(kMain, "Debug", "0") == "1";
-  StorageSettings& db = s.Storage;
-  db.Host = ini.ReadString(kStorage, "Host", db.Host);
-  db.Login = ini.ReadString(kStorage, "Login", db.Login);
-  db.Password = ini.ReadString(kStorage, "Password", db.Password);
-  db.Name = ini.ReadString(kStorage, "Name", db.Name);
-  db.Port = ini.ReadString(kStorage, "Port", db.Port);
+  s.Storage = ReadStorageSettings(ini);
   return s;
 }
 

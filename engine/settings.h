@@ -13,7 +13,7 @@ struct KVRENGINE_EXPORT TSettings {
   double SmallestValue = 1E-13;
   bool Hints = true;
   bool DebugLog = false;  // "Debug" is exactly "1"; never written by the program
-  StorageSettings Storage;
+  TStorageSettings Storage;
 
   // Missing or unreadable values keep their defaults.
   static TSettings Read(const std::string& iniPath);

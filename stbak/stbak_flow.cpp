@@ -5,13 +5,12 @@
 
 #include "core/ini_file.h"
 #include "core/number_format.h"
+#include "core/storage_settings.h"
 #include "storage/kvr_storage.h"
 
 namespace tarvo {
 
 namespace {
-
-constexpr const char* kSection = "StorageDB";
 
 // The folder of the backup: the second argument, else a line read after the prompt.
 std::string ChooseFolder(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -32,13 +31,9 @@ int RunStbak(const std::vector<std::string>& args, const std::string& programFol
   TKVRStorage storage;
   out << "Подключаюсь к СУБД MySQL." << std::endl;
   TIniFile ini(programFolder + "/TarvoKVR.ini");
-  // Without a Port key the server's default port is used.
-  int port = ini.ReadInteger(kSection, "Port", 0);
-  storage.Connect(ini.ReadString(kSection, "Host", "localhost"),
-                  ini.ReadString(kSection, "Login", "root"),
-                  ini.ReadString(kSection, "Password", ""),
-                  ini.ReadString(kSection, "Name", "KVRST_NEW"),
-                  port > 0 && port <= 65535 ? static_cast<unsigned>(port) : 0);
+  // Without a Port key the client library's default port is used.
+  const TStorageSettings s = ReadStorageSettings(ini, {.Name = "KVRST_NEW", .Port = 0});
+  storage.Connect(s.Host, s.Login, s.Password, s.Name, s.Port);
   if (!storage.Connected()) {
     out << "Подключиться к СУБД не удалось!" << std::endl;
     return 0;

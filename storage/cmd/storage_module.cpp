@@ -1,21 +1,9 @@
 #include "storage/cmd/storage_module.h"
 
-#include <charconv>
-
 #include "core/number_format.h"
 #include "engine/engine.h"
 
 namespace tarvo {
-
-namespace {
-
-unsigned PortNumber(const std::string& text) {
-  unsigned port = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), port);
-  return r.ec == std::errc() && port <= 65535 ? port : 0;
-}
-
-}  // namespace
 
 std::string StorageStampName(double dt) { return DateToStr(dt) + " " + TimeToStr(dt); }
 
@@ -23,9 +11,9 @@ TStorageModule::TStorageModule(TEngine& engine) : engine_(engine) { BindCommands
 
 TStorageModule::~TStorageModule() = default;
 
-bool TStorageModule::Connect(const StorageSettings& s) {
+bool TStorageModule::Connect(const TStorageSettings& s) {
   Storage();
-  return storage_.Connect(s.Host, s.Login, s.Password, s.Name, PortNumber(s.Port));
+  return storage_.Connect(s.Host, s.Login, s.Password, s.Name, s.Port);
 }
 
 void TStorageModule::Close() { storage_.Disconnect(); }
