@@ -47,19 +47,6 @@ const TMDFunction* TMDFunctionList::Find(std::string_view name) const {
   return it == index_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> CommandUsageLines(const TMDFunctionList& table) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(table.Count()));
-  for (int i = 0; i < table.Count(); ++i) {
-    const TMDFunction& entry = table.Get(i);
-    TCommandArgs names = entry.ArgNames;
-    for (size_t a = static_cast<size_t>(entry.MinArgs); a < names.size(); ++a)
-      names[a] = "[" + names[a] + "]";
-    lines.push_back(CommandLineText(entry.Name, names));
-  }
-  return lines;
-}
-
 const std::string& Arg(const TCommandArgs& args, size_t index, std::string_view command) {
   if (index < args.size()) return args[index];
   throw TarvoError(std::string(command) + ": не хватает аргументов (нужен аргумент " +

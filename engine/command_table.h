@@ -78,10 +78,6 @@ class KVRENGINE_EXPORT TMDFunctionList {
   std::unordered_map<std::string, TMDFunction*, NameHash, std::equal_to<>> index_;
 };
 
-// The commands in table order as their usage lines, Name(arg1,arg2,[optional]),
-// for the console's command list and the help manual.
-KVRENGINE_EXPORT std::vector<std::string> CommandUsageLines(const TMDFunctionList& table);
-
 // The argument at index, or a TarvoError naming the command when the line carries
 // fewer arguments than the command reads.
 KVRENGINE_EXPORT const std::string& Arg(const TCommandArgs& args, size_t index,

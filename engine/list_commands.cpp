@@ -133,7 +133,7 @@ constexpr TEngineCommand kListCommands[] = {
     {"ILoadFromFile", 1, "path", LoadFromFile},
     {"IMoveToFirst", 1, "index", MoveToFirst},
     {"IMoveToLast", 1, "index", MoveToLast},
-    {"IMove", 2, "from,to", Move},
+    {"IMove", 2, "from index,to index", Move},
     {"IClone", 0, "", Clone},
     {"INameKVR", 2, "index,text", SetHeaderText<&TKVR::Name>},
     {"ICommentKVR", 2, "index,text", SetHeaderText<&TKVR::Comment>},

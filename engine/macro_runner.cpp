@@ -136,9 +136,9 @@ namespace detail {
 
 void BindMacroCommands(TEngine& engine) {
   static constexpr TEngineCommand kCommands[] = {
-      {"IRunMacro", 1, "macro",
+      {"IRunMacro", 1, "macro path",
        [](TEngine& e, const TCommandArgs& a) { return e.RunMacro(a[0]); }},
-      {"IRunIfTrue", 1, "command,arguments", RunIfTrue},
+      {"IRunIfTrue", 1, "command name,argument", RunIfTrue},
   };
   RegisterEngineCommands(engine, kCommands);
 }

@@ -41,12 +41,12 @@ int32_t StopDynamicMacro(TEngine& e, const TCommandArgs&) {
 }
 
 constexpr TEngineCommand kOtherCommands[] = {
-    {"IRunExtFunction", 2, "module,function", RunExtFunction},
+    {"IRunExtFunction", 2, "module path,function name", RunExtFunction},
     {"IRunGX", 0, "", RunGX},
     {"IRefreshKVRForm", 1, "index", NothingToDo},
     {"IRefreshAllKVRForm", 0, "", NothingToDo},
     {"IEditKVR", 1, "index", NothingToDo},
-    {"IStartDinamikMacros", 1, "macro", StartDynamicMacro},
+    {"IStartDinamikMacros", 1, "macro path", StartDynamicMacro},
     {"IStopDinamikMacros", 0, "", StopDynamicMacro},
 };
 

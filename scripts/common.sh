@@ -10,8 +10,10 @@ TARVO_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libmariadb-dev mariadb-server mariadb-client
-  libelf-dev
+  libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
+  python3 breeze-icon-theme
+  dpkg-dev file
 )
 
 install_missing_packages() {

@@ -39,9 +39,9 @@ void TStorageModule::BindCommands() {
     Action action;
   };
   static constexpr Entry entries[] = {
-      {"IDeleteSTKVR", "kvr path", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
+      {"IDeleteSTKVR", "KVR path in the storage", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
       {"IDeleteSTGroup", "group path", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
-      {"ILoadSTKVR", "kvr path",
+      {"ILoadSTKVR", "KVR path in the storage",
        [](TKVRStorage& s, const std::string& p) { return s.LoadKVR(p) == kStorageNotFound ? -1 : 0; }},
       {"ISaveSTKVR", "group path", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
       {"ISaveSTKVRToDir", "parent group path",

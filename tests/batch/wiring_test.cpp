@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/storage_wiring.h"
+#include "engine/command_listing.h"
 #include "engine/engine.h"
 #include "support/fake_host.h"
 
@@ -20,7 +21,8 @@ TEST(CommandWiring, EveryCommandHasAHandlerOnceTheProgramIsWired) {
     EXPECT_TRUE(entry.Handler) << entry.Name;
     EXPECT_LE(static_cast<size_t>(entry.MinArgs), entry.ArgNames.size()) << entry.Name;
   }
-  EXPECT_EQ(CommandUsageLines(table)[35], "ISaveSTKVR(group path)");
+  EXPECT_EQ(CommandListingLine(CommandListing(table)[11]), "IMove(from index,to index)");
+  EXPECT_EQ(CommandListingLine(CommandListing(table)[35]), "ISaveSTKVR(group path)");
 }
 
 }  // namespace

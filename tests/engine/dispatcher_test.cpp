@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "core/errors.h"
+#include "engine/command_listing.h"
 #include "engine/message_table.h"
 #include "engine_fixture.h"
 
@@ -68,13 +69,14 @@ TEST_F(Dispatcher, TooFewArgumentsFailBeforeTheHandlerRuns) {
   EXPECT_EQ(Run("IInsertMessage"), 0);  // its text may be empty
 }
 
-TEST_F(Dispatcher, UsageLinesNameTheArgumentsInTableOrder) {
-  const std::vector<std::string> lines = CommandUsageLines(engine.Commands());
+TEST_F(Dispatcher, ListingNamesTheArgumentsInTableOrder) {
+  std::vector<std::string> lines;
+  for (const TCommandListingEntry& e : CommandListing(engine.Commands())) lines.push_back(CommandListingLine(e));
   ASSERT_EQ(lines.size(), 42u);
   EXPECT_EQ(lines[0], "ICreateKVR(name,comment)");
   EXPECT_EQ(lines[1], "IDeleteKVR()");
   EXPECT_EQ(lines[22], "IInsertMessage([text])");
-  EXPECT_EQ(lines[24], "IRunIfTrue(command,[arguments])");
+  EXPECT_EQ(lines[24], "IRunIfTrue(command name,[argument])");
   EXPECT_EQ(lines[31], "IInsertValue(kind,value,format,message)");
   EXPECT_EQ(lines[35], "ISaveSTKVR()");  // registered by the storage layer
 }
