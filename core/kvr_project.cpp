@@ -137,6 +137,13 @@ void LoadDamagedProject(TKVRList& list, const fs::path& folder) {
                              " из " + IntToStr(static_cast<int64_t>(indexes.size())) + " файлов.");
 }
 
+// Files "*.v" are left-overs of earlier runs that a project load removes.
+void RemoveStaleFiles(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".v") fs::remove(entry.path(), ec);
+}
+
 }  // namespace
 
 void TKVRList::SaveProject() {
@@ -174,9 +181,12 @@ void TKVRList::SaveProject() {
 
 void TKVRList::LoadProject() {
   Clear();
-  MarkedCount = 0;
   const fs::path folder = ProjectFolder.empty() ? fs::path(".") : fs::path(ProjectFolder);
   std::error_code ec;
+  if (!ProjectFolder.empty()) {
+    fs::create_directories(folder, ec);
+    RemoveStaleFiles(folder);
+  }
   if (!fs::exists(folder / kCountFile, ec)) return;
 
   const std::vector<std::string> lines = ReadTextLines((folder / kCountFile).string());
@@ -190,7 +200,6 @@ void TKVRList::LoadProject() {
     const fs::path file = folder / KvrFileName(k);
     if (!fs::exists(file, ec)) {  // an incomplete project is dropped as a whole
       Clear();
-      MarkedCount = 0;
       return;
     }
     LoadProjectFile(*this, file);

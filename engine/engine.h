@@ -25,6 +25,7 @@ KVRENGINE_EXPORT TStartupOptions ParseStartupOptions(const std::vector<std::stri
 
 class IEditorHost;
 class IGXLink;
+class IValueDialogs;
 class IHostServices;
 class TKVRList;
 class TModuleHost;
@@ -56,6 +57,10 @@ class KVRENGINE_EXPORT TEngine {
   void AttachStorage(IStorageLink* storage);
   void AttachGX(IGXLink* gx);
   void AttachEditors(IEditorHost* editors);
+  // The value dialogs of IInsertUserConst and of IInsertValue during a macro; without
+  // them the engine asks through the host's input box.
+  void AttachValueDialogs(IValueDialogs* dialogs);
+  IValueDialogs* ValueDialogs() { return valueDialogs_; }
   IGXLink& GX();
   IEditorHost* Editors();
 
@@ -102,6 +107,10 @@ class KVRENGINE_EXPORT TEngine {
   void RunStartupOptions(const TStartupOptions& options);
   bool Started() const { return started_; }
   bool StorageConnected() const { return storageConnected_; }
+  // Connects the attached storage (again) with settings; on failure shows "Невозможно
+  // подключиться к БД хранилища !..." and leaves the storage unconnected. Returns
+  // whether it is connected. False without an attached storage.
+  bool ConnectStorage(const TStorageSettings& settings);
 
  private:
   int32_t Dispatch(std::string_view name, const TCommandArgs& args);
@@ -125,6 +134,7 @@ class KVRENGINE_EXPORT TEngine {
   IStorageLink* storage_ = nullptr;
   IGXLink* gx_ = nullptr;
   IEditorHost* editors_ = nullptr;
+  IValueDialogs* valueDialogs_ = nullptr;
   bool started_ = false;
   bool storageConnected_ = false;
 };

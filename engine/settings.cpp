@@ -1,12 +1,13 @@
 #include "engine/settings.h"
 
 #include "core/ini_file.h"
+#include "core/number_format.h"
+#include "core/storage_settings.h"
 
 namespace tarvo {
 
 namespace {
 constexpr const char* kMain = "Main";
-constexpr const char* kStorage = "StorageDB";
 }  // namespace
 
 TSettings TSettings::Read(const std::string& iniPath) {
@@ -16,12 +17,7 @@ TSettings TSettings::Read(const std::string& iniPath) {
   s.SmallestValue = ini.ReadFloat(kMain, "SmallestVALUE", s.SmallestValue);
   s.Hints = ini.ReadBool(kMain, "Hints", s.Hints);
   s.DebugLog = ini.ReadString(kMain, "Debug", "0") == "1";
-  StorageSettings& db = s.Storage;
-  db.Host = ini.ReadString(kStorage, "Host", db.Host);
-  db.Login = ini.ReadString(kStorage, "Login", db.Login);
-  db.Password = ini.ReadString(kStorage, "Password", db.Password);
-  db.Name = ini.ReadString(kStorage, "Name", db.Name);
-  db.Port = ini.ReadString(kStorage, "Port", db.Port);
+  s.Storage = ReadStorageSettings(ini);
   return s;
 }
 
@@ -30,6 +26,17 @@ void TSettings::WriteBack(const std::string& iniPath) const {
   ini.WriteFloat(kMain, "SmallestSTEP", SmallestStep);
   ini.WriteFloat(kMain, "SmallestVALUE", SmallestValue);
   ini.WriteBool(kMain, "Hints", Hints);
+  ini.UpdateFile();
+}
+
+void WriteOptions(const std::string& iniPath, const TOptionsInput& input) {
+  const double smallestValue = StrToFloat(input.SmallestValue);
+  const double smallestStep = StrToFloat(input.SmallestStep);
+  TIniFile ini(iniPath);
+  ini.WriteFloat(kMain, "SmallestVALUE", smallestValue);
+  ini.WriteFloat(kMain, "SmallestSTEP", smallestStep);
+  ini.WriteBool(kMain, "Hints", input.Hints);
+  WriteStorageSettings(ini, input.Storage);
   ini.UpdateFile();
 }
 

@@ -13,7 +13,7 @@ struct KVRENGINE_EXPORT TSettings {
   double SmallestValue = 1E-13;
   bool Hints = true;
   bool DebugLog = false;  // "Debug" is exactly "1"; never written by the program
-  StorageSettings Storage;
+  TStorageSettings Storage;
 
   // Missing or unreadable values keep their defaults.
   static TSettings Read(const std::string& iniPath);
@@ -21,5 +21,19 @@ struct KVRENGINE_EXPORT TSettings {
   // keys and lines stay as they are. Throws FileError.
   void WriteBack(const std::string& iniPath) const;
 };
+
+// What the settings dialog writes on OK.
+struct TOptionsInput {
+  std::string SmallestValue;  // texts of the two number edits
+  std::string SmallestStep;
+  bool Hints = true;
+  TStorageSettings Storage;
+};
+
+// Writes the settings dialog's values to iniPath ("SmallestVALUE", "SmallestSTEP",
+// "Hints", then the five "StorageDB" keys) and flushes the file. Both numbers are read
+// first: when one does not convert, nothing is written and ConvertError names it.
+// Throws FileError when the file cannot be written.
+KVRENGINE_EXPORT void WriteOptions(const std::string& iniPath, const TOptionsInput& input);
 
 }  // namespace tarvo

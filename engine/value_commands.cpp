@@ -51,7 +51,7 @@ TKVR& AddValueKVR(TKVRList& list, const std::string& name, const std::string& co
 // A value that is not a number fails after the KVR was added and named: it stays,
 // without points, as any change a failing command made before its error.
 int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
-  const std::string value(TrimLine(Arg(a, 0, "IInsertConst")));
+  const std::string value(TrimLine(a[0]));  // blanks around the value are no part of it
   TKVRList& list = e.List();
   list.AddNew("Const=" + value, "Const");
   list.Get(0).AddXY(0, StrToFloat(value));
@@ -60,6 +60,11 @@ int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
 
 int32_t InsertUserConst(TEngine& e, const TCommandArgs&) {
   TValueState& values = e.Values();
+  if (IValueDialogs* dialogs = e.ValueDialogs()) {
+    values.VarValue = dialogs->AskVariable(0);
+    AddValueKVR(e.List(), "Var=" + FloatToStr(values.VarValue), "Var", values.VarValue);
+    return 0;
+  }
   std::string text = FloatToStr(0);
   double entered = 0;
   while (e.Host().InputText("Ввод переменной", "Значение переменной", text)) {
@@ -74,10 +79,10 @@ int32_t InsertUserConst(TEngine& e, const TCommandArgs&) {
 }
 
 int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
-  const std::string& kind = Arg(a, 0, "IInsertValue");
-  const std::string& value = Arg(a, 1, "IInsertValue");
-  const std::string& format = Arg(a, 2, "IInsertValue");
-  const std::string& message = Arg(a, 3, "IInsertValue");
+  const std::string& kind = a[0];
+  const std::string& value = a[1];
+  const std::string& format = a[2];
+  const std::string& message = a[3];
   TValueState& values = e.Values();
   values.InsertValueText = value;
   const bool dateTime = format == "DateTime";
@@ -91,10 +96,12 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
     kvr.Name = "Const=" + value;
     if (!TryStrToFloat(value, y)) y = 0;
   } else {
-    if (e.State().MacroRunning) {
+    if (e.State().Macro.Running) {
       double proposed = 0;
       if (!TryStrToFloat(value, proposed)) proposed = 0;
-      values.InsertValueText = AskValue(e.Host(), proposed, dateTime, message);
+      IValueDialogs* dialogs = e.ValueDialogs();
+      values.InsertValueText = dialogs ? dialogs->AskMacroValue(proposed, dateTime, message)
+                                       : AskValue(e.Host(), proposed, dateTime, message);
     }
     kvr.Name = "Var=" + values.InsertValueText;
     // A text that is not a number fails here: the named KVR stays, without points.
@@ -163,15 +170,15 @@ std::string AskValue(IHostServices& host, double proposed, bool dateTime, const 
 namespace detail {
 
 void BindValueCommands(TEngine& engine) {
-  using Handler = int32_t (*)(TEngine&, const TCommandArgs&);
-  const std::pair<const char*, Handler> commands[] = {
-      {"IInsertConst", InsertConst},   {"IInsertUserConst", InsertUserConst},
-      {"IInsertValue", InsertValue},   {"IInsertDate", InsertDate},
-      {"IInsertMessage", InsertMessage},
+  static constexpr TEngineCommand kCommands[] = {
+      {"IInsertConst", 1, "value", InsertConst},
+      {"IInsertUserConst", 0, "", InsertUserConst},
+      {"IInsertValue", 4, "kind,value,format,message", InsertValue},
+      {"IInsertDate", 0, "", InsertDate},
+      // A text with commas arrives split into several arguments; none shows nothing.
+      {"IInsertMessage", 0, "text", InsertMessage},
   };
-  // Bindings are copied by init-capture: clang 14 cannot capture a structured binding.
-  for (const auto& [name, handler] : commands)
-    engine.Commands().Bind(name, [&engine, handler = handler](const TCommandArgs& a) { return handler(engine, a); });
+  RegisterEngineCommands(engine, kCommands);
 }
 
 }  // namespace detail

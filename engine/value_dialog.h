@@ -43,4 +43,17 @@ KVRENGINE_EXPORT bool ConfirmValueDialog(const TValueDialogInput& input, TValueS
 KVRENGINE_EXPORT std::string AskValue(IHostServices& host, double proposed, bool dateTime,
                                       const std::string& request);
 
+// The GUI's value dialogs as the value commands call them.
+class IValueDialogs {
+ public:
+  virtual ~IValueDialogs() = default;
+  // The variable dialog proposing value; returns the value confirmed ("Ok" is its only
+  // way out).
+  virtual double AskVariable(double value) = 0;
+  // The value dialog during a macro run: proposes `proposed`, shows request (unless
+  // empty or "Empty") above the edit, the date-time box ticked and fixed by dateTime,
+  // no cancel. Returns the confirmed value as text.
+  virtual std::string AskMacroValue(double proposed, bool dateTime, const std::string& request) = 0;
+};
+
 }  // namespace tarvo

@@ -12,8 +12,10 @@ TARVO_PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
-  python3 breeze-icon-theme
+  python3 breeze-icon-theme adwaita-icon-theme
   dpkg-dev file
+  qt6-base-dev qt6-translations-l10n libqt6svg6
+  xvfb xdotool imagemagick
 )
 
 # Installs the packages of TARVO_PACKAGES and those given as arguments that are missing.

@@ -45,10 +45,13 @@ if [ -x "$APP_HOME/TarvoKVR" ] && [ -f "$APP_HOME/tarvo-kvr.desktop" ]; then
     "$APP_HOME/tarvo-kvr.desktop" >"$MENU_DIR/tarvo-kvr.desktop"
 fi
 
-if [ -x "$APP_HOME/TarvoKVR" ]; then
-  exec "$APP_HOME/TarvoKVR" "$@"
-elif [ -x "$APP_HOME/kvrbatch" ]; then
-  exec "$APP_HOME/kvrbatch" --app-dir "$APP_HOME" "$@"
-else
-  echo "The program is not built yet: the application folder $APP_HOME holds no front end."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "TarvoKVR needs a graphical display, and there is none (DISPLAY is not set)."
+  echo "For work without windows use the console runner:"
+  echo "  $APP_HOME/kvrbatch --help"
+  exit 1
 fi
+# Without arguments the whole window is shown (-d); the operator's restricted mode is
+# the program started without -d.
+[ $# -eq 0 ] && set -- -d
+exec "$APP_HOME/TarvoKVR" "$@"

@@ -123,9 +123,9 @@ int32_t ImportCSV(TKVRList& list) {
 }
 
 int32_t ExportCSV(TKVRList& list) {
-  if (list.MarkedCount == 0) return 1;
+  if (list.MarkedCount() == 0) return 1;
   IHostServices& host = Host(list);
-  for (int32_t n = 0; n < list.MarkedCount; ++n) {
+  for (int32_t n = 0; n < list.MarkedCount(); ++n) {
     const TKVR* kvr = list.GetMarked(n);
     std::string path;
     if (!host.ChooseSaveFile(Dialog("csv", kvr->Name), path)) continue;
@@ -212,10 +212,10 @@ void AppendTxtBlock(const TKVR& kvr, std::string& lastTypeText, std::vector<std:
 }
 
 int32_t ExportTxt(TKVRList& list) {
-  if (list.MarkedCount == 0) return 1;
+  if (list.MarkedCount() == 0) return 1;
   std::vector<std::string> lines;
   std::string lastTypeText;
-  for (int32_t n = 0; n < list.MarkedCount; ++n) AppendTxtBlock(*list.GetMarked(n), lastTypeText, lines);
+  for (int32_t n = 0; n < list.MarkedCount(); ++n) AppendTxtBlock(*list.GetMarked(n), lastTypeText, lines);
   AppendToReport(ReportPath(list), lines);
   return 0;
 }

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# End-to-end test of TarvoKVR on a virtual X display: starts the real program from a copy
+# of the application folder, runs a macro from the macro menu with the keyboard, checks
+# that a second start only brings the first window to the front, closes the window,
+# answers the exit question and checks the project folder that was saved.
+# Usage: end_to_end_test.sh BUILD_APP_DIR
+set -uo pipefail
+
+if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
+  WORK="$(mktemp -d /tmp/tarvo_e2e.XXXXXX)"
+  trap '[ -n "${TARVO_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+  cp -a "$1" "$WORK/app" || exit 1
+  rm -rf "$WORK/app/Projects" "$WORK/app/TarvoKVR.ini"
+  mkdir -p "$WORK/app/Macro" "$WORK/tmp"
+  printf 'Создаёт два KVR\r\n<--- Begin Macro --->\r\nIInsertConst(7)\r\nICreateKVR(E2E,end to end)\r\n' \
+    >"$WORK/app/Macro/e2e.mrs"
+  if [ -n "${TARVO_STORAGE_PORT:-}" ]; then
+    printf '[StorageDB]\r\nHost=127.0.0.1\r\nPort=%s\r\nLogin=root\r\nPassword=\r\nName=KVRST_E2E\r\n' \
+      "$TARVO_STORAGE_PORT" >"$WORK/app/TarvoKVR.ini"
+  fi
+  # The single-instance lock and socket live in TMPDIR: this test never meets a program
+  # the user runs.
+  export TMPDIR="$WORK/tmp" TARVO_E2E_INSIDE=1 WORK
+  timeout 180 "$(dirname "$0")/../../scripts/virtual-display.sh" 1280x1024 "$0" "$@"
+  exit $?
+fi
+
+APP="$WORK/app"
+CAPTION="Tarvo KVR Laboratory 4.33"
+fail() { echo "FAIL: $*"; [ -n "${TARVO_E2E_KEEP:-}" ] && import -window root "$WORK/failure.png"; xdotool search --name ".*" getwindowname %@ 2>/dev/null; [ -n "${PID:-}" ] && kill "$PID" 2>/dev/null; exit 1; }
+
+# Waits (up to $2 tenths of a second) for a visible window named $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq "${2:-150}"); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# xdotool is tried again when it could not open the display (then it sent nothing).
+key() {
+  for _ in 1 2 3; do xdotool key --clearmodifiers --delay 80 "$@" 2>/dev/null && break; sleep 0.2; done
+  sleep 0.3
+}
+
+# The virtual display now and then refuses a connection on a loaded machine: a program
+# that could not open it is started again.
+display_refused() { grep -q "could not connect to display" "$1" 2>/dev/null; }
+start_program() {
+  for _ in 1 2 3; do
+    "$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
+    PID=$!
+    sleep 1
+    if kill -0 "$PID" 2>/dev/null || ! display_refused "$WORK/program.log"; then return 0; fi
+    wait "$PID" 2>/dev/null
+  done
+}
+start_program
+
+# Without a storage server the connection error comes first: OK closes it (pressed
+# again while it stays, in case a key was lost).
+MAIN=""
+for _ in $(seq 200); do
+  ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)"
+  if [ -n "$ERR" ]; then
+    xdotool windowfocus --sync "$ERR" 2>/dev/null && key Return
+    continue
+  fi
+  MAIN="$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | head -1)"
+  [ -n "$MAIN" ] && break
+  kill -0 "$PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/program.log")"
+  sleep 0.1
+done
+[ -n "$MAIN" ] || fail "the main window did not appear"
+xdotool windowfocus --sync "$MAIN"
+sleep 0.5
+
+# A second start brings the first window to the front and exits 0 without a window.
+for _ in 1 2 3; do
+  timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
+  SECOND=$?
+  display_refused "$WORK/second.log" || break
+done
+[ "$SECOND" -eq 0 ] || fail "the second start did not exit with 0 but $SECOND: $(cat "$WORK/second.log")"
+kill -0 "$PID" 2>/dev/null || fail "the first program ended at the second start"
+[ "$(xdotool search --onlyvisible --name "^$CAPTION\$" | wc -l)" -eq 1 ] || fail "a second main window"
+BASE="$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)"
+
+visible() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+# Waits until $1 windows are visible (menus are windows of their own).
+wait_visible() {
+  for _ in $(seq 40); do [ "$(visible)" -eq "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# Opens a menu path with the keyboard and chooses its item: $1 the keys that open the
+# first menu from the menu bar, $2 the keys of each further level, $3 the levels, $4
+# the keys that choose. Each level is checked to have opened; on a miss everything is
+# closed and the path tried again (keys can be lost on a loaded machine).
+choose() {
+  local base; base="$(visible)"
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$MAIN"
+    key alt
+    key $1
+    local opened=1 level
+    wait_visible $((base + 1)) || opened=0
+    for level in $(seq 2 "$3"); do
+      [ "$opened" -eq 1 ] || break
+      key $2
+      wait_visible $((base + level)) || opened=0
+    done
+    if [ "$opened" -eq 1 ]; then key $4; return 0; fi
+    key Escape Escape Escape Escape
+    wait_visible "$base"
+  done
+  return 1
+}
+
+# Macro menu: Alt opens the menu bar at "KVR"; two steps right is "Макросы"; Down opens
+# it at its first enabled item, "Выполнить макрос"; Right opens that at e2e.mrs.
+choose "Right Right Down" "Right" 2 "Return" || fail "the macro menu did not open"
+wait_visible "$BASE" || fail "the macro menu stayed open"
+sleep 0.5
+
+# "Выход" is the last item of the "KVR" menu.
+choose "Down" "" 1 "Up Return" || fail "the KVR menu did not open"
+# The question is a second window with the main window's caption.
+for _ in $(seq 50); do
+  [ "$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | wc -l)" -ge 2 ] || fail "no exit question"
+# The question preselects "Нет"; Shift+Tab moves to "Да".
+sleep 0.3
+key shift+Tab space
+
+for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PID" 2>/dev/null && fail "the program did not end after the exit question"
+wait "$PID"; STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "the program ended with $STATUS"
+
+PROJECT="$APP/Projects"
+[ -f "$PROJECT/kvrcount" ] || fail "no project saved"
+grep -q "E2E" "$PROJECT/0.kvr" || fail "0.kvr is not the KVR the macro created last"
+grep -q "Const=7" "$PROJECT/1.kvr" || fail "1.kvr is not the constant"
+echo "PASS"
