@@ -260,8 +260,9 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  // A UTF-8 byte-order mark is never text, whatever follows it.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // A UTF-8 byte-order mark is never text, whatever follows it; a tool that added one
+  // to a file that had one leaves two.
+  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (IsValidUtf8(bytes)) return std::string(bytes);
   return Cp1251ToUtf8(bytes);
 }

@@ -25,7 +25,7 @@ KVRCORE_EXPORT bool SameText(std::string_view a, std::string_view b);
 
 // True when the bytes are well-formed UTF-8.
 KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
-// A file's bytes as UTF-8: a leading UTF-8 byte-order mark is dropped, the rest is
+// A file's bytes as UTF-8: leading UTF-8 byte-order marks are dropped, the rest is
 // taken as UTF-8 when valid, otherwise as Windows-1251.
 KVRCORE_EXPORT std::string DecodeTextFile(std::string_view bytes);
 

@@ -96,8 +96,8 @@ bool LineReader::Fill() {
   end_ = n;
   if (first_) {
     first_ = false;
-    // A UTF-8 byte order mark is not part of the first line.
-    if (n >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+    // UTF-8 byte order marks are not part of the first line.
+    while (end_ - begin_ >= 3 && std::memcmp(buffer_.data() + begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
   }
   return n > 0;
 }

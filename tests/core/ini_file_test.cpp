@@ -53,6 +53,20 @@ TEST(TIniFile, MarkAndLoneCrDoNotHideTheFirstSection) {
   EXPECT_EQ(ini.ReadFloat("Main", "Step", 3), 0.5);
 }
 
+// Found by fuzzing: behind two marks the first section was hidden, and the file the
+// update wrote read back with another section first, without the value written.
+TEST(TIniFile, UpdateBehindTwoMarksReadsBack) {
+  TempFolder dir;
+  WriteBytes(dir / "a.ini", "\xEF\xBB\xBF\xEF\xBB\xBF[Main]\r\nName=\xC4\xE0\r\nMain]\r\n");
+  TIniFile ini(dir / "a.ini");
+  EXPECT_EQ(ini.ReadString("Main", "Name", ""), "Да");
+  ini.WriteString("Main", "Key", "value");
+  ini.UpdateFile();
+  TIniFile back(dir / "a.ini");
+  EXPECT_EQ(back.ReadString("Main", "Key", ""), "value");
+  EXPECT_EQ(back.ReadSections(), std::vector<std::string>{"Main"});
+}
+
 TEST(TIniFile, WritesInPlaceKeepingOrderAndComments) {
   TempFolder dir;
   WriteBytes(dir / "a.ini", kSample);

@@ -39,6 +39,7 @@ TEST(TextCodec, Utf8Validity) {
   // The mark goes whatever follows it: here Windows-1251 text.
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF[Main]\xC4\xE0"), "[Main]Да");
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF"), "");
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF\xEF\xBB\xBF[Main]\xC4\xE0"), "[Main]Да");  // found by fuzzing
 }
 
 TEST(TextCodec, EveryLineEndSplitsLines) {
