@@ -8,6 +8,7 @@
 class QApplication;
 
 namespace tarvo {
+class TQtGXLink;
 class TStorageModule;
 }
 
@@ -38,11 +39,13 @@ class TTarvoProgram {
   bool Start();
 
   TEngine& Engine() { return *engine_; }
+  TQtGXLink& GX() { return *gx_; }
   TMainForm& Window() { return *window_; }
 
  private:
   TStartupOptions options_;
   TQtHost& host_;
+  std::unique_ptr<TQtGXLink> gx_;  // outlives the engine that calls it
   std::unique_ptr<TEngine> engine_;
   std::unique_ptr<TStorageModule> storage_;
   std::unique_ptr<TQtValueDialogs> valueDialogs_;
