@@ -10,6 +10,8 @@
 #include "core/ini_file.h"
 #include "engine/engine_state.h"
 #include "engine/message_table.h"
+#include "storage/cmd/storage_module.h"
+#include "storage/storage_fixture.h"
 #include "ui/insert_form.h"
 #include "ui_fixture.h"
 
@@ -103,6 +105,21 @@ TEST_F(UiTest, ConstantDialogRefusesTextAndInsertsTheNumber) {
   EXPECT_EQ(List().Get(0).Name, "Const=3.5");
 }
 
+TEST_F(UiTest, VariableDialogAsksAtEveryRunOfIInsertUserConst) {
+  ASSERT_TRUE(Start());
+  Engine().State().Recording = true;
+  WhenModal([](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QPushButton*>("CancelButton"), nullptr);  // "Ok" is the only way out
+    dialog->findChild<QLineEdit*>("ValueEdit")->setText("4.5");
+    dialog->findChild<QPushButton*>("OkButton")->click();
+  });
+  Trigger("InsertVarAct");
+  ASSERT_EQ(List().Count(), 1);
+  EXPECT_EQ(List().Get(0).Name, "Var=4.5");
+  EXPECT_EQ(Engine().State().RecordedLines, std::vector<std::string>{"IInsertUserConst()"});
+  Engine().State().Recording = false;
+}
+
 TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {
   ASSERT_TRUE(Start());
   host.messages.clear();
@@ -131,6 +148,29 @@ TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {
   EXPECT_FALSE(Enabled("LoadStorage"));
 }
 
+// Needs the private storage server of scripts/test.sh; fails when it cannot be reached.
+TEST_F(UiTest, SettingsDialogConnectsToTheStorageServer) {
+  ASSERT_TRUE(Start());
+  const TestServer server = TestServer::FromEnv();
+  const std::string db = TestDatabaseName("ui");
+  WhenModal([&](QWidget* dialog) {
+    auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+    edit("StorageBDHost")->setText(QString::fromStdString(server.Host));
+    edit("StorageDBPort")->setText(QString::number(server.Port));
+    edit("StorageBDLogin")->setText(QString::fromStdString(server.User));
+    edit("StorageBDPassword")->setText(QString::fromStdString(server.Password));
+    edit("StorageBDName")->setText(QString::fromStdString(db));
+    dialog->findChild<QPushButton*>("OkButton")->click();
+  });
+  host.messages.clear();
+  Trigger("Options");
+  EXPECT_TRUE(Engine().StorageConnected())
+      << "the storage test server at " << server.Host << ":" << server.Port
+      << " cannot be reached (scripts/storage-server.sh start; eval \"$(scripts/storage-server.sh env)\")";
+  EXPECT_TRUE(host.messages.empty());
+  if (Engine().StorageConnected()) program->StorageModule().Storage().Execute({"DROP DATABASE IF EXISTS " + db});
+}
+
 TEST_F(UiTest, AboutBoxShowsTheCaption) {
   ASSERT_TRUE(Start());
   QString title;
@@ -140,6 +180,14 @@ TEST_F(UiTest, AboutBoxShowsTheCaption) {
   });
   Trigger("AboutAct");
   EXPECT_EQ(title, QString::fromUtf8(kMainWindowCaption.data(), kMainWindowCaption.size()));
+}
+
+TEST(UiTranslationTest, StandardButtonsReadInRussian) {
+  TestApp();
+  QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Да");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Нет");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Отмена");
 }
 
 }  // namespace
