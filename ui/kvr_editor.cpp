@@ -625,6 +625,12 @@ void EditKVRModal(TMainForm& window, TKVR& kvr) {
   form->setWindowModality(Qt::ApplicationModal);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->resize(900, 600);
+  // A modal window has no child-window frame to close it from: Ctrl+W (Ctrl+F4) does.
+  auto* close = new QAction("Закрыть", form);
+  close->setShortcuts(QKeySequence::Close);
+  close->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(close, &QAction::triggered, form, &QWidget::close);
+  form->addAction(close);
   QEventLoop loop;
   QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
   form->show();
