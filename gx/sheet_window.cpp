@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "core/host_services.h"
-#include "core/number_format.h"
 #include "engine/kvr_editing.h"
 #include "gx/kvr_curve.h"
 
@@ -76,8 +75,7 @@ TSheetWindow::TSheetWindow(const TSheetPlan& plan, IHostServices* host, QWidget*
   layout->addWidget(toolBar);
   layout->addWidget(plot_, 1);
   layout->addWidget(readings_);
-  FitAll();
-  plot_->replot();
+  FitAll();  // drawn when the window is first shown or resized
 }
 
 TSheetWindow::~TSheetWindow() = default;
@@ -123,7 +121,8 @@ void TSheetWindow::AddTrack(const TSheetTrack& plan, int column) {
     else if (!unit.isEmpty()) header << unit.trimmed();
     if (column == 0 && i == 0) {
       t.depth->setLabel(Q(kvr.XName) + (kvr.XDim.empty() ? QString() : " (" + Q(kvr.XDim) + ")"));
-      SetAxisFormat(*t.depth, AxisFormatOf(kvr.XDim, kvr.XComment));
+      depthFormat_ = AxisFormatOf(kvr.XDim, kvr.XComment);
+      SetAxisFormat(*t.depth, depthFormat_);
     }
     t.curves.push_back(std::move(c));
   }
@@ -203,7 +202,7 @@ void TSheetWindow::FitAll() {
 
 void TSheetWindow::MoveCursorTo(double depth) {
   QStringList parts;
-  parts << "Глубина=" + QString::fromStdString(FloatToStr(depth));
+  parts << "Глубина=" + Q(DisplayText(depthFormat_, depth));
   for (Track& t : tracks_) {
     t.cursor->point1->setCoords(0, depth);
     t.cursor->point2->setCoords(1, depth);

@@ -90,6 +90,7 @@ class TSheetWindow : public QWidget {
   std::vector<Track> tracks_;
   QHash<QString, QAction*> actions_;
   std::optional<double> from_, to_;
+  TAxisFormat depthFormat_;  // of the first curve's X
   bool syncing_ = false;
 };
 

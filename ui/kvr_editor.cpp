@@ -287,8 +287,7 @@ void TKVRForm::CreateActions() {
   toolBar->addSeparator();
   toolBar->addActions({addAttr, delAttr});
   toolBar->addSeparator();
-  toolBar->addActions({refresh, apply, edit});
-  toolBar->widgetForAction(edit)->setVisible(false);  // edit mode is reached by Ctrl+E
+  toolBar->addActions({refresh, apply});  // edit mode has no button: Ctrl+E
   toolBar->addAction(copy);
 
   pointsTable_->addActions({add, del, refresh, apply, copy});
@@ -627,7 +626,9 @@ void EditKVRModal(TMainForm& window, TKVR& kvr) {
   form->resize(900, 600);
   // A modal window has no child-window frame to close it from: Ctrl+W (Ctrl+F4) does.
   auto* close = new QAction("Закрыть", form);
-  close->setShortcuts(QKeySequence::Close);
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+  if (!keys.contains(QKeySequence("Ctrl+W"))) keys.append(QKeySequence("Ctrl+W"));
+  close->setShortcuts(keys);
   close->setShortcutContext(Qt::WindowShortcut);
   QObject::connect(close, &QAction::triggered, form, &QWidget::close);
   form->addAction(close);

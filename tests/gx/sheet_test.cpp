@@ -84,7 +84,7 @@ TEST_F(Sheet, TemplateLaysOutTracksAndCurves) {
   window.DepthAxis(1)->setRange(20, 30);
   EXPECT_EQ(window.DepthAxis(0)->range().lower, 20);
   window.MoveCursorTo(7.2);
-  EXPECT_EQ(window.Readings(), "Глубина=7.2   GK=49.00   KS=8.00   GK=49.00");
+  EXPECT_EQ(window.Readings(), "Глубина=7.20   GK=49.00   KS=8.00   GK=49.00");
 }
 
 TEST_F(Sheet, BadTemplatesAreRefusedWithTheirReason) {
