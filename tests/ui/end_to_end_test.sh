@@ -43,10 +43,25 @@ wait_window() {
   done
   return 1
 }
-key() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
+# xdotool is tried again when it could not open the display (then it sent nothing).
+key() {
+  for _ in 1 2 3; do xdotool key --clearmodifiers --delay 80 "$@" 2>/dev/null && break; sleep 0.2; done
+  sleep 0.3
+}
 
-"$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
-PID=$!
+# The virtual display now and then refuses a connection on a loaded machine: a program
+# that could not open it is started again.
+display_refused() { grep -q "could not connect to display" "$1" 2>/dev/null; }
+start_program() {
+  for _ in 1 2 3; do
+    "$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
+    PID=$!
+    sleep 1
+    if kill -0 "$PID" 2>/dev/null || ! display_refused "$WORK/program.log"; then return 0; fi
+    wait "$PID" 2>/dev/null
+  done
+}
+start_program
 
 # Without a storage server the connection error comes first: OK closes it (pressed
 # again while it stays, in case a key was lost).
@@ -67,8 +82,12 @@ xdotool windowfocus --sync "$MAIN"
 sleep 0.5
 
 # A second start brings the first window to the front and exits 0 without a window.
-timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
-[ $? -eq 0 ] || fail "the second start did not exit with 0"
+for _ in 1 2 3; do
+  timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
+  SECOND=$?
+  display_refused "$WORK/second.log" || break
+done
+[ "$SECOND" -eq 0 ] || fail "the second start did not exit with 0 but $SECOND: $(cat "$WORK/second.log")"
 kill -0 "$PID" 2>/dev/null || fail "the first program ended at the second start"
 [ "$(xdotool search --onlyvisible --name "^$CAPTION\$" | wc -l)" -eq 1 ] || fail "a second main window"
 BASE="$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)"
@@ -137,15 +156,19 @@ grep -q "Const=7" "$PROJECT/1.kvr" || fail "1.kvr is not the constant"
 if [ -n "${E2E_BIG:-}" ]; then
   printf 'Открывает редактор\r\n<--- Begin Macro --->\r\nIEditKVR(2)\r\n' >"$APP/Macro/edit.mrs"
   START=$(date +%s%N)
-  "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 &
-  PID=$!
+  launch_editor() { "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 & PID=$!; }
+  launch_editor
   EDITOR=""
+  TRIES=1
   for _ in $(seq 300); do
     ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)"
     if [ -n "$ERR" ]; then xdotool windowfocus --sync "$ERR" 2>/dev/null && key Return; continue; fi
     EDITOR="$(xdotool search --onlyvisible --name '^Big$' 2>/dev/null | head -1)"
     [ -n "$EDITOR" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the program ended before the editor: $(cat "$WORK/program2.log")"
+    if ! kill -0 "$PID" 2>/dev/null; then
+      display_refused "$WORK/program2.log" && [ "$TRIES" -lt 3 ] || fail "the program ended before the editor: $(cat "$WORK/program2.log")"
+      TRIES=$((TRIES + 1)); launch_editor
+    fi
     sleep 0.1
   done
   [ -n "$EDITOR" ] || fail "the editor of Big did not appear"
@@ -159,7 +182,10 @@ if [ -n "${E2E_BIG:-}" ]; then
   sleep 0.5
   import -window root "$WORK/before.png"
   START=$(date +%s%N)
-  xdotool mousemove 300 220 mousedown 1 mousemove 500 300 mousemove 700 420 mouseup 1
+  for _ in 1 2 3; do
+    xdotool mousemove 300 220 mousedown 1 mousemove 500 300 mousemove 700 420 mouseup 1 2>/dev/null && break
+    sleep 0.2
+  done
   sleep 1
   import -window root "$WORK/after.png"
   [ -n "${TARVO_SHOT_EDITOR:-}" ] && cp "$WORK/after.png" "$TARVO_SHOT_EDITOR"
