@@ -5,7 +5,9 @@
 
 #include "core/errors.h"
 #include "core/host_services.h"
+#include "core/kvr_list.h"
 #include "core/message_table.h"
+#include "engine/editor_host.h"
 #include "engine/engine.h"
 
 namespace tarvo {
@@ -76,6 +78,7 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
       throw TarvoError(std::string(name) + ": не хватает аргументов (нужно " +
                        std::to_string(entry->MinArgs) + ", задано " + std::to_string(args.size()) + ")");
     const int32_t result = entry->Handler(args);
+    CloseDetachedEditors();
 
     if (!state_.Macro.Running && name != kStartDynamic) host_.RefreshList();
     if (state_.Recording.On && !state_.Recording.NestedRun) state_.Recording.Lines.push_back(line);
@@ -91,11 +94,19 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     return result;
   } catch (const std::exception& e) {
     state_.LastError = line + ": " + e.what();
+    CloseDetachedEditors();
     return Failed(line, debug);
   } catch (...) {
     state_.LastError = line + ": unknown error";
+    CloseDetachedEditors();
     return Failed(line, debug);
   }
+}
+
+// Any command (a macro line, a module function, a storage load) may have removed a KVR
+// that an editor shows: that editor is closed before anything else can reach it.
+void TEngine::CloseDetachedEditors() {
+  if (editors_ != nullptr) editors_->CloseEditorsNotIn(*list_);
 }
 
 // Any failure of the dispatcher's steps: logged, reported unless suppressed, result -1.

@@ -21,9 +21,6 @@ int32_t RunGX(TEngine& e, const TCommandArgs&) {
   return 0;
 }
 
-// Editor windows exist only in the GUI, which binds these again.
-int32_t NothingToDo(TEngine&, const TCommandArgs&) { return 0; }
-
 // The dynamic-macro state; the timer that reads it belongs to the GUI.
 int32_t StartDynamicMacro(TEngine& e, const TCommandArgs& a) {
   TEngineState& state = e.State();
@@ -43,9 +40,6 @@ int32_t StopDynamicMacro(TEngine& e, const TCommandArgs&) {
 constexpr TEngineCommand kOtherCommands[] = {
     {"IRunExtFunction", 2, "module path,function name", RunExtFunction},
     {"IRunGX", 0, "", RunGX},
-    {"IRefreshKVRForm", 1, "index", NothingToDo},
-    {"IRefreshAllKVRForm", 0, "", NothingToDo},
-    {"IEditKVR", 1, "index", NothingToDo},
     {"IStartDinamikMacros", 1, "macro path", StartDynamicMacro},
     {"IStopDinamikMacros", 0, "", StopDynamicMacro},
 };

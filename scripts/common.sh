@@ -16,6 +16,7 @@ TARVO_PACKAGES=(
   dpkg-dev file
   qt6-base-dev qt6-translations-l10n libqt6svg6
   xvfb xdotool imagemagick
+  libqcustomplot-dev
 )
 
 # Installs the packages of TARVO_PACKAGES and those given as arguments that are missing.

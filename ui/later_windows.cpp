@@ -2,9 +2,13 @@
 
 namespace tarvo::ui {
 
-bool LaterReady(TLater) { return false; }
+bool LaterReady(TLater part) {
+  switch (part) {
+    case TLater::KVREditor: return true;  // kvr_editor.cpp
+    default: return false;
+  }
+}
 
-void OpenKVREditor(TMainForm&, int) {}
 void OpenStorageBrowser(TMainForm&, bool) {}
 bool ShowMacroList(TMainForm&) { return false; }
 void StartRecording(TMainForm&) {}
