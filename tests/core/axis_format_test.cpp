@@ -48,6 +48,7 @@ TEST(AxisFormat, ReadsCellTexts) {
   const Case good[] = {
       {&number, "1,5", 1.5},
       {&number, "-2.5E3", -2500},
+      {&number, " 1 ", 1},  // blanks around a number are no part of it
       {&dateTime, "28.02.2009 10:00:00 :000", EncodeDate(2009, 2, 28) + EncodeTime(10, 0, 0, 0)},
       {&dateTime, "29.02.2008 23:59:59 :999", EncodeDate(2008, 2, 29) + EncodeTime(23, 59, 59, 999)},
       {&dateTime, "01,01,2000 00:00:00 :007", EncodeDate(2000, 1, 1) + EncodeTime(0, 0, 0, 7)},
@@ -59,7 +60,7 @@ TEST(AxisFormat, ReadsCellTexts) {
   }
   const Case bad[] = {
       {&number, "", 0},         {&number, "1.5.2", 0},  {&number, "abc", 0},
-      {&number, " 1", 0},       {&dateTime, "31.02.2009 10:00:00 :000", 0},
+      {&number, "inf", 0},      {&dateTime, "31.02.2009 10:00:00 :000", 0},
       {&dateTime, "29.02.2009 10:00:00 :000", 0},      {&dateTime, "28.02.2009 24:00:00 :000", 0},
       {&dateTime, "28.02.2009 10:00:00", 0},           {&dateTime, "28.02.2009 10:00:00 :0x0", 0},
       {&dateTime, "", 0},
