@@ -17,6 +17,7 @@ struct TEngineState {
   bool NestedRun = false;         // set by IRunIfTrue around its inner runs: not recorded
   bool RunIfTruePending = false;  // the next command is wrapped into IRunIfTrue
   bool StopFlag = false;
+  int CommandDepth = 0;           // dispatched commands in progress, nested ones included
   // The reason of the last failure the dispatcher caught ("line: error text"), for
   // logs; the user sees the dispatcher's fixed message.
   std::string LastError;

@@ -30,21 +30,6 @@ void BindOtherCommands(TEngine& engine) {
   table.Bind("IRefreshKVRForm", nothingToDo);
   table.Bind("IRefreshAllKVRForm", nothingToDo);
   table.Bind("IEditKVR", nothingToDo);
-
-  // The dynamic-macro state; the timer that reads it belongs to the GUI.
-  table.Bind("IStartDinamikMacros", [&engine](const TCommandArgs& a) {
-    TEngineState& state = engine.State();
-    state.DynamicMacro = Arg(a, 0, "IStartDinamikMacros");
-    state.DynamicStopped = false;
-    return 0;
-  });
-  table.Bind("IStopDinamikMacros", [&engine](const TCommandArgs&) {
-    TEngineState& state = engine.State();
-    state.DynamicStopped = true;
-    state.DynamicMacro.clear();
-    engine.Host().RefreshList();
-    return 0;
-  });
 }
 
 }  // namespace tarvo::detail
