@@ -2,16 +2,17 @@
 
 namespace tarvo::ui {
 
-bool LaterReady(TLater) { return false; }
+bool LaterReady(TLater part) {
+  switch (part) {
+    case TLater::MacroList:
+    case TLater::Recording:
+    case TLater::DynamicMacros:
+    case TLater::KVRInMacro: return true;
+    default: return false;
+  }
+}
 
 void OpenKVREditor(TMainForm&, int) {}
 void OpenStorageBrowser(TMainForm&, bool) {}
-bool ShowMacroList(TMainForm&) { return false; }
-void StartRecording(TMainForm&) {}
-void StopRecording(TMainForm&) {}
-void EditKVRInMacro(TMainForm&) {}
-void StartDynamicMacro(TMainForm&) {}
-void StopDynamicMacro(TMainForm&) {}
-void HandleDataMessage(TMainForm&, const TDataMessageEvent&) {}
 
 }  // namespace tarvo::ui

@@ -330,7 +330,8 @@ void TMainForm::CreateActions() {
             run("IRunGX", none));
   const auto recording = static_cast<int>(TLater::Recording);
   AddAction("NewMacros", "Начать запись макроса", "Начать запись нового макроса", "media-record",
-            [this] { StartRecording(*this); }, Later(recording));
+            [this] { StartRecording(*this); },
+            [this, recording] { return Later(recording)() && !engine_.State().Recording; });
   AddAction("StopMacros", "Прекратить запись макроса...", "Остановить запись макроса",
             "media-playback-stop", [this] { StopRecording(*this); },
             [this, recording] { return Later(recording)() && engine_.State().Recording; });
@@ -338,7 +339,8 @@ void TMainForm::CreateActions() {
             [this] { ShowMacroslistExecute(); }, Later(macroList));
   const auto dynamic = static_cast<int>(TLater::DynamicMacros);
   AddAction("StartDinamikA", "Запустить динамический макрос", nullptr, "media-seek-forward",
-            [this] { StartDynamicMacro(*this); }, Later(dynamic));
+            [this] { StartDynamicMacro(*this); },
+            [this, dynamic] { return Later(dynamic)() && engine_.State().DynamicMacro.empty(); });
   AddAction("StopDinamikA", "Остановить динамический макрос", nullptr, "media-playback-pause",
             [this] { StopDynamicMacro(*this); },
             [this, dynamic] { return Later(dynamic)() && !engine_.State().DynamicMacro.empty(); });

@@ -1,0 +1,47 @@
+#include "ui/dynamic_macro_timer.h"
+
+#include "engine/engine.h"
+#include "ui/later_windows.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+
+namespace tarvo::ui {
+
+namespace {
+constexpr const char* kPickText = "Выберите и запустите макрос, который будет выполнятся динамически";
+}  // namespace
+
+TDynamicMacroTimer::TDynamicMacroTimer(TMainForm& window) : QObject(&window), window_(window) {
+  setObjectName("DynamicMacroTimer");
+  timer_.setInterval(kPeriodMs);
+  connect(&timer_, &QTimer::timeout, this, &TDynamicMacroTimer::Tick);
+  window_.Engine().AttachDynamicTimer(this);
+}
+
+TDynamicMacroTimer::~TDynamicMacroTimer() {
+  if (window_.Engine().DynamicTimer() == this) window_.Engine().AttachDynamicTimer(nullptr);
+}
+
+TDynamicMacroTimer* TDynamicMacroTimer::Of(const TMainForm& window) {
+  return window.findChild<TDynamicMacroTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TDynamicMacroTimer::Tick() {
+  if (DynamicMacroTick(window_.Engine()) == TDynamicTick::Stopped) window_.UpdateActions();
+}
+
+// ---- the main window's dynamic-macro actions --------------------------------------
+
+void StartDynamicMacro(TMainForm& window) {
+  TEngineState& state = window.Engine().State();
+  window.Host().ShowMessage(kPickText, "", IHostServices::Icon::None);
+  state.DynamicPick = true;
+  const bool changed = ShowMacroList(window);
+  state.DynamicPick = false;
+  if (changed) window.CreateMacDinaMenu();
+  window.UpdateActions();
+}
+
+void StopDynamicMacro(TMainForm& window) { window.RunCommand("IStopDinamikMacros", {""}); }
+
+}  // namespace tarvo::ui
