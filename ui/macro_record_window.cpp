@@ -76,7 +76,10 @@ TRecordMacroEditorForm::TRecordMacroEditorForm(TMainForm& window) : QDialog(&win
 }
 
 TRecordMacroEditorForm* TRecordMacroEditorForm::Of(const TMainForm& window) {
-  return window.findChild<TRecordMacroEditorForm*>(QString(), Qt::FindDirectChildrenOnly);
+  // A closed editor may still wait for its deletion.
+  for (auto* editor : window.findChildren<TRecordMacroEditorForm*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!editor->isHidden()) return editor;
+  return nullptr;
 }
 
 void TRecordMacroEditorForm::Refresh() {
