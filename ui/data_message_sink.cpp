@@ -2,6 +2,7 @@
 
 #include "engine/data_messages.h"
 #include "engine/engine.h"
+#include "ui/engine_view.h"
 #include "ui/later_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -26,8 +27,7 @@ TDataMessageSink& TDataMessageSink::Of(TMainForm& window) {
 }
 
 bool TDataMessageSink::CommandRunning() const {
-  const TEngineState& state = window_.Engine().State();
-  return state.CommandDepth > 0 || state.MacroRunning || state.DynamicBusy;
+  return CommandInProgress(window_.Engine());
 }
 
 void TDataMessageSink::Receive(const TDataMessageEvent& e) {

@@ -1,6 +1,7 @@
 #include "ui/dynamic_macro_timer.h"
 
 #include "engine/engine.h"
+#include "ui/engine_view.h"
 #include "ui/later_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -33,11 +34,10 @@ void TDynamicMacroTimer::Tick() {
 // ---- the main window's dynamic-macro actions --------------------------------------
 
 void StartDynamicMacro(TMainForm& window) {
-  TEngineState& state = window.Engine().State();
   window.Host().ShowMessage(kPickText, "", IHostServices::Icon::None);
-  state.DynamicPick = true;
+  DynamicPick(window.Engine()) = true;
   const bool changed = ShowMacroList(window);
-  state.DynamicPick = false;
+  DynamicPick(window.Engine()) = false;
   if (changed) window.CreateMacDinaMenu();
   window.UpdateActions();
 }

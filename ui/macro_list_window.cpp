@@ -21,6 +21,7 @@
 #include "engine/macro_file.h"
 #include "engine/macro_translation.h"
 #include "engine/macro_tree.h"
+#include "ui/engine_view.h"
 #include "ui/later_windows.h"
 #include "ui/main_window.h"
 #include "ui/memo_lines.h"
@@ -67,7 +68,7 @@ TFormListMacro::TFormListMacro(TMainForm& window, const QString& captionSuffix)
   setObjectName("FormListMacro");
   setWindowTitle(kCaption + captionSuffix_);
   setToolTip("Список всех макросов");
-  window_.Engine().State().MacrosChanged = false;
+  MacrosChanged(window_.Engine()) = false;
 
   const QIcon folder = QIcon::fromTheme("folder");
   const QIcon open = QIcon::fromTheme("folder-open");
@@ -335,18 +336,18 @@ void TFormListMacro::SaveAsExecute() {
   dialog.fileName = initial.filename().string();
   std::string file;
   if (!window_.Host().ChooseSaveFile(dialog, file)) return;
-  if (MacroFileSave(WithMacroExtension(file))) window_.Engine().State().MacrosChanged = true;
+  if (MacroFileSave(WithMacroExtension(file))) MacrosChanged(window_.Engine()) = true;
 }
 
 void TFormListMacro::RunExecute() {
-  TEngineState& state = window_.Engine().State();
-  if (state.MenuBusy || !IsMacroNode(tree_->currentItem())) return;
-  state.MenuBusy = true;
+  TEngine& engine = window_.Engine();
+  if (MenuBusy(engine) || !IsMacroNode(tree_->currentItem())) return;
+  MenuBusy(engine) = true;
   AskToKeepEdits();
-  const char* command = state.DynamicPick ? "IStartDinamikMacros" : "IRunMacro";
+  const char* command = DynamicPick(engine) ? "IStartDinamikMacros" : "IRunMacro";
   window_.RunCommand(command, {selectedMacro_});
   QDialog::accept();  // the edits were settled before the run
-  state.MenuBusy = false;
+  MenuBusy(engine) = false;
 }
 
 void TFormListMacro::DeleteExecute() {
@@ -368,7 +369,7 @@ void TFormListMacro::DeleteExecute() {
     return;
   }
   delete item;
-  window_.Engine().State().MacrosChanged = true;
+  MacrosChanged(window_.Engine()) = true;
   UpdateActions();
 }
 
@@ -420,11 +421,11 @@ void TFormListMacro::reject() {
 // ---- the main window's entry ------------------------------------------------------------
 
 bool ShowMacroList(TMainForm& window) {
-  const TEngineState& state = window.Engine().State();
-  const bool picking = state.DynamicPick || state.RunIfTruePending;
+  TEngine& engine = window.Engine();
+  const bool picking = DynamicPick(engine) || RunIfTruePending(engine);
   TFormListMacro form(window, picking ? kPickCaptionSuffix : "");
   form.exec();
-  return window.Engine().State().MacrosChanged;
+  return MacrosChanged(engine);
 }
 
 }  // namespace tarvo::ui

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/engine.h"
+#include "ui/engine_view.h"
 #include "ui/later_windows.h"
 #include "ui/main_window.h"
 #include "ui/memo_lines.h"
@@ -83,13 +84,13 @@ TRecordMacroEditorForm* TRecordMacroEditorForm::Of(const TMainForm& window) {
 }
 
 void TRecordMacroEditorForm::Refresh() {
-  shown_ = MemoText(window_.Engine().State().RecordedLines);
+  shown_ = MemoText(RecordedLines(window_.Engine()));
   memo_->setPlainText(shown_);
   applyButton_->setEnabled(false);
 }
 
 void TRecordMacroEditorForm::Apply() {
-  window_.Engine().State().RecordedLines = MemoLines(memo_->toPlainText());
+  RecordedLines(window_.Engine()) = MemoLines(memo_->toPlainText());
   applyButton_->setEnabled(false);
 }
 
@@ -102,23 +103,23 @@ void TRecordMacroEditorForm::SetAutoRefresh(bool on) {
 // ---- the main window's recording actions ----------------------------------------
 
 void StartRecording(TMainForm& window) {
-  TEngineState& state = window.Engine().State();
-  if (state.Recording) return;
+  TEngine& engine = window.Engine();
+  if (Recording(engine)) return;
   if (TRecordMacroEditorForm::Of(window) == nullptr) new TRecordMacroEditorForm(window);
-  state.RecordedLines.clear();
-  state.Recording = true;
+  RecordedLines(engine).clear();
+  Recording(engine) = true;
   SetRecordingLook(window, true);
 }
 
 void StopRecording(TMainForm& window) {
-  TEngineState& state = window.Engine().State();
-  if (!state.Recording) return;
+  TEngine& engine = window.Engine();
+  if (!Recording(engine)) return;
   if (TRecordMacroEditorForm* editor = TRecordMacroEditorForm::Of(window)) delete editor;
   TNewMacroForm dialog(window);
   const int outcome = dialog.exec();
   if (outcome == TNewMacroForm::Cancelled) return;
-  if (outcome == TNewMacroForm::Aborted) state.RecordedLines.clear();
-  state.Recording = false;
+  if (outcome == TNewMacroForm::Aborted) RecordedLines(engine).clear();
+  Recording(engine) = false;
   SetRecordingLook(window, false);
 }
 

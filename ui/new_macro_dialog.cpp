@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/macro_file.h"
+#include "ui/engine_view.h"
 #include "ui/main_window.h"
 #include "ui/memo_lines.h"
 #include "ui/qt_host.h"
@@ -92,12 +93,12 @@ void TNewMacroForm::Save() {
                IHostServices::Buttons::YesNo, IHostServices::Answer::No) != IHostServices::Answer::Yes)
     return;
   try {
-    ReplaceFileContents(path, RecordedMacroBytes(MemoLines(commentMemo_->toPlainText()), engine.State().RecordedLines));
+    ReplaceFileContents(path, RecordedMacroBytes(MemoLines(commentMemo_->toPlainText()), RecordedLines(engine)));
   } catch (const std::exception& e) {
     host.ShowMessage(e.what(), "Ошибка !", IHostServices::Icon::Error);
     return;
   }
-  engine.State().RecordedLines.clear();
+  RecordedLines(engine).clear();
   // The menu is read again from the folder, so the new macro shows where a later
   // start will show it.
   window_.CreateMacDinaMenu();

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "engine/message_table.h"
@@ -122,7 +123,9 @@ bool TQtHost::ChooseSaveFile(const FileDialog& dialog, std::string& path) {
 }
 
 bool TQtHost::ChooseFolder(const std::string& caption, std::string& path) {
-  const QString folder = QFileDialog::getExistingDirectory(window_, Q(caption), Q(path));
+  const QString start =
+      path.empty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : Q(path);
+  const QString folder = QFileDialog::getExistingDirectory(window_, Q(caption), start);
   if (folder.isEmpty()) return false;
   path = S(folder);
   return true;

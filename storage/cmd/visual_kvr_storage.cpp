@@ -174,11 +174,9 @@ void TVisualKVRStorage::RestoreExecute() {
       IHostServices::Buttons::YesNo, IHostServices::Answer::No);
   if (answer != IHostServices::Answer::Yes) return;
   view_.SetStatusText("Восстановление резервной копии хранилища...");
-  if (storage_.Restore(dir) == kRestoreFailed)
-    host_.ShowMessage("Поврежденная резервная копия. Восстановление невозможно !", "Восстановление",
-                      IHostServices::Icon::Error);
-  else
-    host_.ShowMessage("Восстановление завершено !", "Восстановление");
+  const int result = storage_.Restore(dir);
+  host_.ShowMessage(RestoreResultText(result), "Восстановление",
+                    result == kRestoreFailed ? IHostServices::Icon::Error : IHostServices::Icon::None);
   view_.SetStatusText("");
   OpenGroup("\\");
 }
