@@ -26,7 +26,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tarvo")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KVR curve processing for well-logging stations")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvo KVR Laboratory keeps a working list of KVRs (named curves with a header, attributes and points), processes them with commands, macros and module libraries, keeps them in .kvr files and a MariaDB/MySQL storage, and prints reports on the station printer. Contains the GUI program (when built), the console macro runner kvrbatch, the backup program stbak, the modules pairops and exmod and the Russian user manual.")
+    "Tarvo KVR Laboratory keeps a working list of KVRs (named curves with a header, attributes and points), processes them with commands, macros and module libraries, keeps them in .kvr files and a MariaDB/MySQL storage, and prints reports on the station printer. Contains the GUI program (when built), the console macro runner kvrbatch, the backup program stbak, the modules pairops, exmod and las and the Russian user manual.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${TARVO_PREFIX})
 set(CPACK_STRIP_FILES ON)
 # The file name, also for the package test.
