@@ -28,6 +28,9 @@ int32_t RunDynamicMacro(TEngine& engine, const std::string& macroPath) {
 TDynamicTick DynamicMacroTick(TEngine& engine) {
   TEngineState& state = engine.State();
   if (state.DynamicStopped || state.DynamicBusy) return TDynamicTick::Skipped;
+  // A tick that comes inside a running command (its dialog's event loop) waits for the
+  // next one: the dispatcher is never re-entered under a command.
+  if (state.CommandDepth > 0 || state.MacroRunning) return TDynamicTick::Skipped;
   IDynamicTimer* timer = engine.DynamicTimer();
   state.SuppressErrors = true;
   state.DynamicBusy = true;
@@ -46,23 +49,36 @@ TDynamicTick DynamicMacroTick(TEngine& engine) {
 
 namespace detail {
 
+namespace {
+
+int32_t StartDinamikMacros(TEngine& engine, const TCommandArgs& a) {
+  TEngineState& state = engine.State();
+  state.DynamicMacro = Arg(a, 0, "IStartDinamikMacros");
+  if (IDynamicTimer* timer = engine.DynamicTimer()) timer->Start();
+  state.DynamicStopped = false;
+  return 0;
+}
+
+// Arguments are ignored.
+int32_t StopDinamikMacros(TEngine& engine, const TCommandArgs&) {
+  TEngineState& state = engine.State();
+  if (IDynamicTimer* timer = engine.DynamicTimer()) timer->Stop();
+  state.DynamicStopped = true;
+  state.DynamicMacro.clear();
+  engine.Host().RefreshList();
+  return 0;
+}
+
+}  // namespace
+
 void BindDynamicMacroCommands(TEngine& engine) {
-  TMDFunctionList& table = engine.Commands();
-  table.Bind("IStartDinamikMacros", [&engine](const TCommandArgs& a) {
-    TEngineState& state = engine.State();
-    state.DynamicMacro = Arg(a, 0, "IStartDinamikMacros");
-    if (IDynamicTimer* timer = engine.DynamicTimer()) timer->Start();
-    state.DynamicStopped = false;
-    return 0;
-  });
-  table.Bind("IStopDinamikMacros", [&engine](const TCommandArgs&) {
-    TEngineState& state = engine.State();
-    if (IDynamicTimer* timer = engine.DynamicTimer()) timer->Stop();
-    state.DynamicStopped = true;
-    state.DynamicMacro.clear();
-    engine.Host().RefreshList();
-    return 0;
-  });
+  using Handler = int32_t (*)(TEngine&, const TCommandArgs&);
+  const std::pair<const char*, Handler> commands[] = {
+      {"IStartDinamikMacros", StartDinamikMacros},
+      {"IStopDinamikMacros", StopDinamikMacros},
+  };
+  for (const auto& [name, handler] : commands)
+    engine.Commands().Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
 }
 
 }  // namespace detail

@@ -18,7 +18,7 @@ class IDynamicTimer {
 
 // What one tick of the dynamic-macro timer did.
 enum class TDynamicTick {
-  Skipped,  // stopped, or a run still in progress
+  Skipped,  // stopped, a run still in progress, or a command running: the timer goes on
   Ran,      // the macro ran to its end; the timer runs again
   Stopped,  // the run failed: the dynamic macro was stopped with "Динамический макрос остановлен."
 };

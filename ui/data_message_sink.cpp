@@ -9,7 +9,8 @@
 
 namespace tarvo::ui {
 
-TDataMessageSink::TDataMessageSink(TMainForm& window) : QObject(&window), window_(window) {
+TDataMessageSink::TDataMessageSink(TMainForm& window)
+    : QObject(&window), window_(window), engine_(window.Engine()) {
   setObjectName("DataMessageSink");
   retry_.setInterval(kRetryMs);
   connect(&retry_, &QTimer::timeout, this, &TDataMessageSink::ApplyPending);
@@ -18,7 +19,7 @@ TDataMessageSink::TDataMessageSink(TMainForm& window) : QObject(&window), window
 TDataMessageSink::~TDataMessageSink() {
   // Applied without a refresh: the engine outlives the window, and after shutdown the
   // list is empty, so only the records are freed.
-  for (const Message& m : pending_) ApplyDataMessage(window_.Engine().List(), m.Number, m.WParam, m.LParam);
+  for (const Message& m : pending_) ApplyDataMessage(engine_.List(), m.Number, m.WParam, m.LParam);
 }
 
 TDataMessageSink& TDataMessageSink::Of(TMainForm& window) {
@@ -27,7 +28,7 @@ TDataMessageSink& TDataMessageSink::Of(TMainForm& window) {
 }
 
 bool TDataMessageSink::CommandRunning() const {
-  return CommandInProgress(window_.Engine());
+  return CommandInProgress(engine_);
 }
 
 void TDataMessageSink::Receive(const TDataMessageEvent& e) {
@@ -49,7 +50,7 @@ void TDataMessageSink::ApplyPending() {
 }
 
 void TDataMessageSink::Apply(const Message& m) {
-  if (!ApplyDataMessage(window_.Engine().List(), m.Number, m.WParam, m.LParam) || refreshQueued_) return;
+  if (!ApplyDataMessage(engine_.List(), m.Number, m.WParam, m.LParam) || refreshQueued_) return;
   // Queued behind the messages already posted: one refresh for the whole burst.
   refreshQueued_ = true;
   QMetaObject::invokeMethod(this, &TDataMessageSink::Refresh, Qt::QueuedConnection);

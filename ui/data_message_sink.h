@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace tarvo {
+class TEngine;
+}
+
 namespace tarvo::ui {
 
 class TMainForm;
@@ -41,6 +45,7 @@ class TDataMessageSink : public QObject {
   void Refresh();
 
   TMainForm& window_;
+  TEngine& engine_;  // kept apart: the window is gone when its children are destroyed
   std::vector<Message> pending_;
   QTimer retry_;
   bool refreshQueued_ = false;

@@ -12,15 +12,16 @@ namespace {
 constexpr const char* kPickText = "Выберите и запустите макрос, который будет выполнятся динамически";
 }  // namespace
 
-TDynamicMacroTimer::TDynamicMacroTimer(TMainForm& window) : QObject(&window), window_(window) {
+TDynamicMacroTimer::TDynamicMacroTimer(TMainForm& window)
+    : QObject(&window), window_(window), engine_(window.Engine()) {
   setObjectName("DynamicMacroTimer");
   timer_.setInterval(kPeriodMs);
   connect(&timer_, &QTimer::timeout, this, &TDynamicMacroTimer::Tick);
-  window_.Engine().AttachDynamicTimer(this);
+  engine_.AttachDynamicTimer(this);
 }
 
 TDynamicMacroTimer::~TDynamicMacroTimer() {
-  if (window_.Engine().DynamicTimer() == this) window_.Engine().AttachDynamicTimer(nullptr);
+  if (engine_.DynamicTimer() == this) engine_.AttachDynamicTimer(nullptr);
 }
 
 TDynamicMacroTimer* TDynamicMacroTimer::Of(const TMainForm& window) {
@@ -28,7 +29,7 @@ TDynamicMacroTimer* TDynamicMacroTimer::Of(const TMainForm& window) {
 }
 
 void TDynamicMacroTimer::Tick() {
-  if (DynamicMacroTick(window_.Engine()) == TDynamicTick::Stopped) window_.UpdateActions();
+  if (DynamicMacroTick(engine_) == TDynamicTick::Stopped) window_.UpdateActions();
 }
 
 // ---- the main window's dynamic-macro actions --------------------------------------

@@ -5,6 +5,10 @@
 
 #include "engine/dynamic_macro.h"
 
+namespace tarvo {
+class TEngine;
+}
+
 namespace tarvo::ui {
 
 class TMainForm;
@@ -33,6 +37,7 @@ class TDynamicMacroTimer : public QObject, public IDynamicTimer {
   void Tick();
 
   TMainForm& window_;
+  TEngine& engine_;  // kept apart: the window is gone when its children are destroyed
   QTimer timer_;
 };
 

@@ -83,6 +83,15 @@ TEST_F(DynamicMacro, BusyTickAndMacroThatStopsItselfDoNotRearm) {
   State().DynamicBusy = true;
   EXPECT_EQ(DynamicMacroTick(engine), TDynamicTick::Skipped);
   State().DynamicBusy = false;
+  // Inside a running command (a dialog's loop) the tick waits, the timer still on.
+  int ticks = 0;
+  engine.Commands().Bind("IRefreshKVRForm", [&](const TCommandArgs&) {
+    ticks += DynamicMacroTick(engine) == TDynamicTick::Skipped;
+    return 0;
+  });
+  Run("IRefreshKVRForm", {"0"});
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(timer.running);
 
   app.WriteMacro("self.mrs", {"IStopDinamikMacros()"});
   Run("IStartDinamikMacros", {"\\Macro\\self.mrs"});
