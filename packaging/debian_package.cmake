@@ -38,9 +38,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program's own libraries live in <app>/lib; dpkg-shlibdeps looks for them there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TARVO_APP_DIR}/lib)
-# The Russian translation of Qt's standard buttons is read at run time.
+# Read at run time by the GUI: the Russian translation of Qt's standard buttons, the
+# icon theme of the actions and the plug-in that draws its SVG icons.
 if(TARGET TarvoKVR)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, breeze-icon-theme")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/postinst)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
