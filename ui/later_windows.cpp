@@ -5,17 +5,14 @@ namespace tarvo::ui {
 bool LaterReady(TLater part) {
   switch (part) {
     case TLater::KVREditor: return true;  // kvr_editor.cpp
+    case TLater::MacroList:
+    case TLater::Recording:
+    case TLater::DynamicMacros:
+    case TLater::KVRInMacro: return true;
     default: return false;
   }
 }
 
 void OpenStorageBrowser(TMainForm&, bool) {}
-bool ShowMacroList(TMainForm&) { return false; }
-void StartRecording(TMainForm&) {}
-void StopRecording(TMainForm&) {}
-void EditKVRInMacro(TMainForm&) {}
-void StartDynamicMacro(TMainForm&) {}
-void StopDynamicMacro(TMainForm&) {}
-void HandleDataMessage(TMainForm&, const TDataMessageEvent&) {}
 
 }  // namespace tarvo::ui
