@@ -33,6 +33,16 @@ size_t CharacterCount(const std::string& text) {
   }));
 }
 
+// The group path of the group containing the group of path (\A\B\ gives \A\); the
+// root for the root.
+std::string ParentPath(std::string path) {
+  if (path.size() > 1) {
+    path.pop_back();  // the trailing backslash
+    path.erase(path.rfind('\\') + 1);
+  }
+  return path;
+}
+
 }  // namespace
 
 bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
@@ -43,24 +53,21 @@ TVisualKVRStorage::TVisualKVRStorage(TKVRStorage& storage, IStorageListView& vie
 
 TVisualKVRStorage::~TVisualKVRStorage() { ClearItems(); }
 
-void TVisualKVRStorage::OpenGroup(const std::string& path) {
+bool TVisualKVRStorage::OpenGroup(const std::string& path) {
   int32_t id = storage_.ResolvePath(path);
-  if (id == kStorageNotFound) return;
+  if (id == kStorageNotFound) return false;
   currentPath_ = storage_.PathText();
   view_.GroupOpened(currentPath_);
   FillView(id);
+  return true;
 }
 
-void TVisualKVRStorage::Refresh() { OpenGroup(currentPath_); }
-
-void TVisualKVRStorage::GoUp() {
-  std::string path = currentPath_;
-  if (path.size() > 1) {
-    path.pop_back();  // the trailing backslash
-    path.erase(path.rfind('\\') + 1);
-  }
-  OpenGroup(path);
+void TVisualKVRStorage::Refresh() {
+  // The root always resolves, so the walk ends there at the latest.
+  for (std::string path = currentPath_; !OpenGroup(path);) path = ParentPath(path);
 }
+
+void TVisualKVRStorage::GoUp() { OpenGroup(ParentPath(currentPath_)); }
 
 void TVisualKVRStorage::FillView(int32_t groupId) {
   struct UpdateScope {
@@ -146,6 +153,22 @@ int32_t TVisualKVRStorage::ReadPoints(const std::string& path, TKVRValues& point
   return id;
 }
 
+void TVisualKVRStorage::WithProgress(const std::string& text,
+                                     const std::function<void(const TStorageProgress&)>& work) {
+  struct Clear {
+    TVisualKVRStorage& self;
+    ~Clear() {
+      self.host_.ShowProgress("", -1);
+      self.view_.SetStatusText("");
+    }
+  } clear{*this};
+  view_.SetStatusText(text);
+  host_.ShowProgress(text, 0);
+  work([this, &text](size_t done, size_t total) {
+    host_.ShowProgress(text, total == 0 ? 100 : static_cast<int>(done * 100 / total));
+  });
+}
+
 void TVisualKVRStorage::BackupExecute() {
   host_.ShowMessage("Укажите директорию (кроме корневой), куда будут скопированы файлы БД",
                     "Резервное копирование");
@@ -155,14 +178,19 @@ void TVisualKVRStorage::BackupExecute() {
     if (CharacterCount(dir) >= 4) break;  // not a file-system root
     host_.ShowMessage("Недопустимая директория !", "Копирование");
   }
-  view_.SetStatusText("Резервное копирование хранилища...");
-  int result = storage_.Backup(dir);
+  int result = kBackupDone;
+  try {
+    WithProgress("Резервное копирование хранилища...",
+                 [&](const TStorageProgress& progress) { result = storage_.Backup(dir, progress); });
+  } catch (const std::exception& e) {
+    host_.ShowMessage(e.what(), "Копирование", IHostServices::Icon::Error);
+    return;
+  }
   if (result == kBackupFolderError)
     host_.ShowMessage("Невозможно создать директорию " + dir + " !", "Копирование",
                       IHostServices::Icon::Error);
   else
     host_.ShowMessage("Копирование завершено !", "Копирование");
-  view_.SetStatusText("");
 }
 
 void TVisualKVRStorage::RestoreExecute() {
@@ -173,13 +201,14 @@ void TVisualKVRStorage::RestoreExecute() {
       "Восстановление хранилища из резервной копии", IHostServices::Icon::Warning,
       IHostServices::Buttons::YesNo, IHostServices::Answer::No);
   if (answer != IHostServices::Answer::Yes) return;
-  view_.SetStatusText("Восстановление резервной копии хранилища...");
-  if (storage_.Restore(dir) == kRestoreFailed)
+  int result = kBackupDone;
+  WithProgress("Восстановление резервной копии хранилища...",
+               [&](const TStorageProgress& progress) { result = storage_.Restore(dir, progress); });
+  if (result == kRestoreFailed)
     host_.ShowMessage("Поврежденная резервная копия. Восстановление невозможно !", "Восстановление",
                       IHostServices::Icon::Error);
   else
     host_.ShowMessage("Восстановление завершено !", "Восстановление");
-  view_.SetStatusText("");
   OpenGroup("\\");
 }
 
