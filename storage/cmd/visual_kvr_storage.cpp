@@ -56,9 +56,10 @@ TVisualKVRStorage::~TVisualKVRStorage() { ClearItems(); }
 bool TVisualKVRStorage::OpenGroup(const std::string& path) {
   int32_t id = storage_.ResolvePath(path);
   if (id == kStorageNotFound) return false;
-  currentPath_ = storage_.PathText();
-  view_.GroupOpened(currentPath_);
+  std::string opened = storage_.PathText();
   FillView(id);
+  currentPath_ = std::move(opened);
+  view_.GroupOpened(currentPath_);
   return true;
 }
 
@@ -70,13 +71,14 @@ void TVisualKVRStorage::Refresh() {
 void TVisualKVRStorage::GoUp() { OpenGroup(ParentPath(currentPath_)); }
 
 void TVisualKVRStorage::FillView(int32_t groupId) {
+  // Read first: a failed read leaves the view as it was.
+  TQueryResult rows = storage_.Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId));
   struct UpdateScope {
     IStorageListView& v;
     ~UpdateScope() { v.EndUpdate(); }
   } scope{view_};
   view_.BeginUpdate();
   ClearItems();
-  TQueryResult rows = storage_.Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId));
   size_t name = rows.ColumnIndex("kvrname"), kind = rows.ColumnIndex("obj_type"),
          comment = rows.ColumnIndex("kvrcomment"), xname = rows.ColumnIndex("xname"),
          yname = rows.ColumnIndex("yname");
@@ -87,6 +89,11 @@ void TVisualKVRStorage::FillView(int32_t groupId) {
 }
 
 void TVisualKVRStorage::ClearItems() { view_.ClearItems(); }
+
+void TVisualKVRStorage::MakeGroupHere(const std::string& name) {
+  run_("IMakeSTGroup", {currentPath_ + name + "\\"});
+  Refresh();
+}
 
 void TVisualKVRStorage::DeleteSelected() {
   std::vector<std::pair<std::string, std::string>> commands;

@@ -41,9 +41,12 @@ class KVRSTORAGE_EXPORT TVisualKVRStorage {
   // program), the nearest group of its path that does.
   void Refresh();
   void GoUp();
+  // Shows the items of the group; on a database error (raised) the view is unchanged.
   void FillView(int32_t groupId);
   void ClearItems();
 
+  // Runs IMakeSTGroup for the group name inside the group shown, then refreshes.
+  void MakeGroupHere(const std::string& name);
   // Runs IDeleteSTGroup / IDeleteSTKVR for each selected row, then refreshes.
   void DeleteSelected();
   // Runs ILoadSTKVR for the selected KVR rows in case-insensitive path order.

@@ -265,5 +265,21 @@ TEST_F(VisualKVRStorageTest, RefreshClimbsOutOfAVanishedGroup) {
   EXPECT_TRUE(view_.items.empty());
 }
 
+// The server is away: opening a group raises, and the view and the current group
+// stay as they were.
+TEST_F(VisualKVRStorageTest, AFailedOpenKeepsTheView) {
+  storage_.MakeGroup("\\A\\B\\");
+  visual_.OpenGroup("\\A\\");
+  const TestServer server = TestServer::FromEnv();
+  ASSERT_FALSE(storage_.Connect(server.Host, server.User, server.Password, db_, 1));
+  for (const char* path : {"\\", "\\A\\B\\"}) {
+    EXPECT_THROW(visual_.OpenGroup(path), StorageError) << path;
+    EXPECT_EQ(visual_.CurrentPath(), "\\A\\") << path;
+    EXPECT_EQ(view_.groupText, "\\A\\") << path;
+    EXPECT_EQ(view_.Captions(), std::vector<std::string>{"B"}) << path;
+  }
+  ASSERT_TRUE(ConnectTestStorage(storage_, db_));
+}
+
 }  // namespace
 }  // namespace tarvo::testing
