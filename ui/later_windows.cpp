@@ -2,10 +2,14 @@
 
 namespace tarvo::ui {
 
-bool LaterReady(TLater) { return false; }
+bool LaterReady(TLater part) {
+  switch (part) {
+    case TLater::StorageBrowser: return true;
+    default: return false;
+  }
+}
 
 void OpenKVREditor(TMainForm&, int) {}
-void OpenStorageBrowser(TMainForm&, bool) {}
 bool ShowMacroList(TMainForm&) { return false; }
 void StartRecording(TMainForm&) {}
 void StopRecording(TMainForm&) {}

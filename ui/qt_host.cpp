@@ -132,6 +132,19 @@ void TQtHost::SetStatusText(const std::string& text) {
   if (status_) status_(text);
 }
 
+void TQtHost::ShowProgress(const std::string& text, int percent) {
+  if (progress_) {
+    progress_(text, percent);
+    return;
+  }
+  SetStatusText(percent < 0 ? std::string() : text + " " + std::to_string(percent) + " %");
+}
+
+TQtHost::TProgressSink TQtHost::SetProgressSink(TProgressSink sink) {
+  std::swap(progress_, sink);
+  return sink;
+}
+
 void TQtHost::RefreshList() {
   if (refresh_) refresh_();
 }

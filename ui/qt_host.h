@@ -53,6 +53,12 @@ class TQtHost : public IHostServices {
   bool ChooseFolder(const std::string& caption, std::string& path) override;
   void SetStatusText(const std::string& text) override;
   void RefreshList() override;
+  // Progress of long work goes to the sink while one is set (a window with a progress
+  // bar of its own), else as text to the main window's status bar.
+  void ShowProgress(const std::string& text, int percent) override;
+  using TProgressSink = std::function<void(const std::string& text, int percent)>;
+  // Sets the progress sink (none: an empty function) and returns the one it replaces.
+  TProgressSink SetProgressSink(TProgressSink sink);
   std::string ProgramPath() const override { return programPath_; }
   void PostDataMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
 
@@ -69,6 +75,7 @@ class TQtHost : public IHostServices {
   QWidget* window_ = nullptr;
   std::function<void(const std::string&)> status_;
   std::function<void()> refresh_;
+  TProgressSink progress_;
 };
 
 // "Files KVR (*.kvr)|*.kvr|All (*.*)|*.*" as a Qt file-dialog filter.
