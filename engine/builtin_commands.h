@@ -18,7 +18,8 @@ void RegisterCommandTable(TMDFunctionList& table);
 void BindListCommands(TEngine& engine);   // create, delete, mark, move, rename, files
 void BindMacroCommands(TEngine& engine);  // IRunMacro, IRunIfTrue
 void BindValueCommands(TEngine& engine);  // IInsertConst, IInsertValue, ...
-void BindOtherCommands(TEngine& engine);  // modules, chart, editor and dynamic-macro stubs
+void BindOtherCommands(TEngine& engine);  // modules, chart and dynamic-macro state
+void BindEditorCommands(TEngine& engine);  // IEditKVR, IRefreshKVRForm, IRefreshAllKVRForm
 
 // An index argument: a decimal integer text addressing the working list.
 inline int IndexArg(const TCommandArgs& args, size_t index, std::string_view command) {

@@ -5,6 +5,8 @@
 
 #include "core/errors.h"
 #include "core/host_services.h"
+#include "core/kvr_list.h"
+#include "engine/editor_host.h"
 #include "engine/engine.h"
 
 namespace tarvo {
@@ -72,6 +74,7 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     if (entry == nullptr || !entry->Handler)
       throw TarvoError("Нет такой команды: " + std::string(name));
     const int32_t result = entry->Handler(args);
+    CloseDetachedEditors();
 
     if (!state_.MacroRunning && name != kStartDynamic) host_.RefreshList();
     if (state_.Recording && !state_.NestedRun) state_.RecordedLines.push_back(line);
@@ -87,11 +90,19 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     return result;
   } catch (const std::exception& e) {
     state_.LastError = line + ": " + e.what();
+    CloseDetachedEditors();
     return Failed(line, debug);
   } catch (...) {
     state_.LastError = line + ": unknown error";
+    CloseDetachedEditors();
     return Failed(line, debug);
   }
+}
+
+// Any command (a macro line, a module function, a storage load) may have removed a KVR
+// that an editor shows: that editor is closed before anything else can reach it.
+void TEngine::CloseDetachedEditors() {
+  if (editors_ != nullptr) editors_->CloseEditorsNotIn(*list_);
 }
 
 // Any failure of the dispatcher's steps: logged, reported unless suppressed, result -1.

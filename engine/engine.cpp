@@ -34,6 +34,7 @@ TEngine::TEngine(std::string appFolder, IHostServices& host)
   detail::BindMacroCommands(*this);
   detail::BindValueCommands(*this);
   detail::BindOtherCommands(*this);
+  detail::BindEditorCommands(*this);
 }
 
 TEngine::~TEngine() = default;

@@ -117,6 +117,7 @@ class KVRENGINE_EXPORT TEngine {
  private:
   int32_t Dispatch(std::string_view name, const TCommandArgs& args);
   int32_t Failed(const std::string& line, bool debug);
+  void CloseDetachedEditors();
   void ReleaseProject();
 
   std::string appFolder_;

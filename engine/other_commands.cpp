@@ -25,12 +25,6 @@ void BindOtherCommands(TEngine& engine) {
     return 0;
   });
 
-  // Editor windows exist only in the GUI, which binds these again.
-  const TCommandHandler nothingToDo = [](const TCommandArgs&) { return 0; };
-  table.Bind("IRefreshKVRForm", nothingToDo);
-  table.Bind("IRefreshAllKVRForm", nothingToDo);
-  table.Bind("IEditKVR", nothingToDo);
-
   // The dynamic-macro state; the timer that reads it belongs to the GUI.
   table.Bind("IStartDinamikMacros", [&engine](const TCommandArgs& a) {
     TEngineState& state = engine.State();

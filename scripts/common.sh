@@ -12,6 +12,7 @@ TARVO_PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libelf-dev
   libcups2-dev cups cups-client cups-bsd
+  libqcustomplot-dev
 )
 
 install_missing_packages() {

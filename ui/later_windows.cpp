@@ -4,12 +4,12 @@ namespace tarvo::ui {
 
 bool LaterReady(TLater part) {
   switch (part) {
-    case TLater::StorageBrowser: return true;
+    case TLater::KVREditor: return true;       // kvr_editor.cpp
+    case TLater::StorageBrowser: return true;  // storage_browser.cpp
     default: return false;
   }
 }
 
-void OpenKVREditor(TMainForm&, int) {}
 bool ShowMacroList(TMainForm&) { return false; }
 void StartRecording(TMainForm&) {}
 void StopRecording(TMainForm&) {}

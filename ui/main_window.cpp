@@ -35,6 +35,7 @@
 #include "modhost/module_menu.h"
 #include "ui/about_form.h"
 #include "ui/insert_form.h"
+#include "ui/kvr_editor.h"
 #include "ui/later_windows.h"
 #include "ui/move_select_form.h"
 #include "ui/number_entry_form.h"
@@ -767,20 +768,11 @@ void TMainForm::WinCloseAllExecute() {
 
 // ---- editors -------------------------------------------------------------------
 
-void TMainForm::CloseFirstEditorOf(const TKVR& kvr) {
-  for (QMdiSubWindow* child : mdi_->subWindowList()) {
-    if (EditorKVR(child) != &kvr) continue;
-    child->close();
-    return;
-  }
-}
-
-void TMainForm::CloseEditorsNotIn(const TKVRList& list) {
-  for (QMdiSubWindow* child : mdi_->subWindowList()) {
-    const TKVR* kvr = EditorKVR(child);
-    if (kvr != nullptr && list.IndexOf(kvr) < 0) child->close();
-  }
-}
+void TMainForm::CloseFirstEditorOf(const TKVR& kvr) { CloseEditorsOf(*this, kvr, true); }
+void TMainForm::CloseEditorsNotIn(const TKVRList& list) { CloseDetachedEditors(*this, list); }
+int TMainForm::EditorCount() const { return ui::EditorCount(const_cast<TMainForm&>(*this)); }
+void TMainForm::RefreshEditorsOf(const TKVR& kvr) { ui::RefreshEditorsOf(*this, kvr); }
+void TMainForm::EditModal(TKVR& kvr) { EditKVRModal(*this, kvr); }
 
 // ---- start and end -------------------------------------------------------------
 

@@ -94,6 +94,9 @@ class TMainForm : public QMainWindow, public IEditorHost {
   // "tarvoKVR" (the address of its KVR).
   void CloseFirstEditorOf(const TKVR& kvr) override;
   void CloseEditorsNotIn(const TKVRList& list) override;
+  int EditorCount() const override;
+  void RefreshEditorsOf(const TKVR& kvr) override;
+  void EditModal(TKVR& kvr) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

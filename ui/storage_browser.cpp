@@ -24,6 +24,7 @@
 
 #include "core/host_services.h"
 #include "engine/engine.h"
+#include "gx/kvr_curve.h"
 #include "storage/cmd/storage_module.h"
 #include "storage/cmd/visual_kvr_storage.h"
 #include "storage/kvr_storage.h"
@@ -31,11 +32,6 @@
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
 #include "ui/storage_items_model.h"
-
-#if __has_include("gx/kvr_curve.h")
-#include "gx/kvr_curve.h"
-#define TARVO_HAVE_GX_CURVE 1
-#endif
 
 namespace tarvo::ui {
 
@@ -487,9 +483,7 @@ void TStorageForm::PreviewKVR(const std::string& path) {
     rows.append(new QTreeWidgetItem(QStringList{Q(attr.Name), Q(attr.Value.ToText())}));
   }
   attrList_->addTopLevelItems(rows);
-#ifdef TARVO_HAVE_GX_CURVE
   SetCurveData(*chart_->graph(0), previewKVR_);
-#endif
   chart_->rescaleAxes();
   chart_->replot();
 }
