@@ -2,9 +2,6 @@
 
 namespace tarvo {
 
-namespace {
-
-// Message texts end lines with CR LF; the console takes LF.
 std::string ConsoleText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -12,6 +9,8 @@ std::string ConsoleText(const std::string& text) {
     if (c != '\r') out.push_back(c);
   return out;
 }
+
+namespace {
 
 const char* AnswerName(IHostServices::Answer a) {
   switch (a) {

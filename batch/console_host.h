@@ -8,6 +8,9 @@
 
 namespace tarvo {
 
+// A message text for the console: the CR of its CR LF line ends removed.
+std::string ConsoleText(const std::string& text);
+
 // Host services on the console, for unattended runs: messages go to the error stream
 // as UTF-8 text; questions take their preselected answer (or Yes/OK when told so);
 // file and folder dialogs take the given answers in order and count as cancelled when

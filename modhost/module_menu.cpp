@@ -79,11 +79,11 @@ class MenuBuilder {
 
 // Translates the menu and writes the added defaults. Neither a file that cannot be read
 // (the menu keeps the entry names) nor one that cannot be written is reported.
-void Translate(TModuleMenuItem& root, const std::string& appFolder) {
+void Translate(TModuleMenuItem& root, const std::string& appFolder, bool readOnly) {
   const std::string path = AppPath(appFolder, "\\Languages\\Modules.ini");
   try {
     TIniFile ini(path);
-    if (!TranslateModuleMenu(root, ini)) return;
+    if (!TranslateModuleMenu(root, ini) || readOnly) return;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     ini.UpdateFile();
@@ -98,7 +98,7 @@ TModuleMenu::TModuleMenu(std::string appFolder) : appFolder_(std::move(appFolder
 void TModuleMenu::Build(const TModuleMenuOptions& options) {
   const fs::path folder = AppPath(appFolder_, std::string("\\") + kRootName);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  if (!options.ReadOnly) fs::create_directories(folder, ec);
 
   table_ = {};
   currentModule_ = 0;
@@ -109,7 +109,7 @@ void TModuleMenu::Build(const TModuleMenuOptions& options) {
 
   const TModuleTreeNode tree = ReadModuleTree(folder.string(), kRootName, options.RestrictedMode);
   MenuBuilder(options, table_).AddChildren(tree, root_, std::string("\\") + kRootName, folder);
-  Translate(root_, appFolder_);
+  Translate(root_, appFolder_, options.ReadOnly);
   root_.Visible = !options.RestrictedMode;
 }
 

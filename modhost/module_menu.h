@@ -42,6 +42,8 @@ struct TModuleTable {
 struct TModuleMenuOptions {
   bool RestrictedMode = false;  // hidden entries left out, the root invisible
   std::vector<std::string> ExcludedNames{".svn"};  // items created invisible (ignoring case)
+  // Listing only: neither the Modules folder nor missing translation entries are written.
+  bool ReadOnly = false;
 };
 
 // The module menu without any GUI: the tree of the Modules folder with one function

@@ -10,8 +10,12 @@ TARVO_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libmariadb-dev mariadb-server mariadb-client
-  libelf-dev
+  libelf-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd
+  python3 breeze-icon-theme adwaita-icon-theme
+  dpkg-dev file
+  qt6-base-dev qt6-translations-l10n libqt6svg6
+  xvfb xdotool imagemagick
   libqcustomplot-dev
 )
 

@@ -28,18 +28,30 @@ mkdir -p "$APP_HOME"
 done
 mkdir -p "$APP_HOME/Projects" "$APP_HOME/Macro" "$APP_HOME/Modules" "$APP_HOME/Templates"
 
+# The user's storage server (its default data folder); it keeps running after the
+# program ends: scripts/storage-server.sh status|stop find it.
 if [ -x "$ROOT/scripts/storage-server.sh" ]; then
-  export TARVO_STORAGE_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage"
   "$ROOT/scripts/storage-server.sh" start
   # The exchange module's joining functions connect with the client library's defaults.
   eval "$("$ROOT/scripts/storage-server.sh" env)"
   "$ROOT/scripts/storage-server.sh" configure "$APP_HOME/TarvoKVR.ini"
 fi
 
-if [ -x "$APP_HOME/TarvoKVR" ]; then
-  exec "$APP_HOME/TarvoKVR" "$@"
-elif [ -x "$APP_HOME/kvrbatch" ]; then
-  exec "$APP_HOME/kvrbatch" --app-dir "$APP_HOME" "$@"
-else
-  echo "The program is not built yet: the application folder $APP_HOME holds no front end."
+# The desktop's application menu entry of this user, pointing into the application folder.
+if [ -x "$APP_HOME/TarvoKVR" ] && [ -f "$APP_HOME/tarvo-kvr.desktop" ]; then
+  MENU_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+  mkdir -p "$MENU_DIR"
+  sed -e "s|^Exec=.*|Exec=\"$APP_HOME/TarvoKVR\"|" -e "s|^Icon=.*|Icon=$APP_HOME/tarvo-kvr.svg|" \
+    "$APP_HOME/tarvo-kvr.desktop" >"$MENU_DIR/tarvo-kvr.desktop"
 fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "TarvoKVR needs a graphical display, and there is none (DISPLAY is not set)."
+  echo "For work without windows use the console runner:"
+  echo "  $APP_HOME/kvrbatch --help"
+  exit 1
+fi
+# Without arguments the whole window is shown (-d); the operator's restricted mode is
+# the program started without -d.
+[ $# -eq 0 ] && set -- -d
+exec "$APP_HOME/TarvoKVR" "$@"

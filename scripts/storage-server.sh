@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A private MariaDB server for the storage: its own data folder, socket and port on
-# 127.0.0.1; never the machine's system service.
+# 127.0.0.1; never the machine's system service. scripts/run.sh starts the user's
+# server with the default data folder and leaves it running after the program ends;
+# this script, called the same way, finds it again (status, stop, env).
 #
 #   storage-server.sh start           initialise the data folder when new, start, wait until ready
 #   storage-server.sh stop            shut down cleanly (kill only when it does not go)
@@ -8,13 +10,15 @@
 #   storage-server.sh env             export lines for clients (tests, kvrbatch, stbak)
 #   storage-server.sh configure INI   add [StorageDB] for this server to INI when it has none
 #
-# TARVO_STORAGE_DIR   data folder (default <repo>/build/servers/storage)
+# TARVO_STORAGE_DIR   data folder (default: the user's storage,
+#                     ${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage;
+#                     scripts/test.sh sets <build>/servers/storage for its own server)
 # TARVO_STORAGE_PORT  TCP port; default: the port this folder was started on last,
 #                     else the first free one from 33061
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-DIR="${TARVO_STORAGE_DIR:-$ROOT/build/servers/storage}"
+DIR="${TARVO_STORAGE_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tarvokvr/storage}"
 DATA="$DIR/data"
 SOCK="$DIR/mysqld.sock"
 PIDFILE="$DIR/mysqld.pid"
@@ -102,7 +106,7 @@ start() {
 stop() {
   local pid
   if ! pid="$(server_pid)"; then
-    echo "storage-server: not running"
+    echo "storage-server: not running (data folder $DIR)"
     return 0
   fi
   mariadb-admin --no-defaults --socket="$SOCK" -uroot shutdown >/dev/null 2>&1 || true
@@ -119,9 +123,9 @@ stop() {
 
 status() {
   if is_running; then
-    echo "storage-server: running (socket $SOCK, port $(cat "$PORTFILE"))"
+    echo "storage-server: running (socket $SOCK, port $(cat "$PORTFILE"), data $DATA)"
   else
-    echo "storage-server: not running"
+    echo "storage-server: not running (data folder $DIR)"
     return 1
   fi
 }

@@ -4,7 +4,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
-configure_and_build -DTARVO_BUILD_TESTS=ON -DTARVO_BUILD_BENCH=ON
+# TARVO_PACKAGE: the Debian package's files and its test (which builds the package once).
+configure_and_build -DTARVO_BUILD_TESTS=ON -DTARVO_BUILD_BENCH=ON -DTARVO_PACKAGE=ON
 
 # Private servers the tests need (storage, printing) live under the build tree and are
 # stopped however the tests end. Each script prints the environment its clients need.

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "core/app_paths.h"
@@ -5,6 +7,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return tarvo::RunStbak(args, tarvo::FolderOf(tarvo::CurrentProgramPath()), std::cin, std::cout,
-                         std::cerr);
+  return tarvo::RunStbak(args, tarvo::FolderOf(tarvo::CurrentProgramPath()),
+                         {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
 }

@@ -31,6 +31,9 @@ inline constexpr int kBackupDone = -100;         // the operation ran to its end
 inline constexpr int kBackupFolderError = -4;    // the folder neither exists nor can be made
 inline constexpr int kRestoreFailed = -5;        // the restore failed; nothing was changed
 
+// The message the storage browser and stbak show for a result of Restore.
+KVRSTORAGE_EXPORT std::string RestoreResultText(int result);
+
 // The storage: KVRs kept in a MariaDB/MySQL database as a tree of named groups.
 //
 // Tables: kvr (one row per group and per stored KVR, inserted by position), kvrh (one
@@ -124,9 +127,9 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   int Backup(const std::string& dir, const TStorageProgress& progress = {});
   // Rebuilds the database from a backup folder: -100 when done, -5 when the backup is
   // missing, incomplete or refused. The backup is replayed into the scratch database
-  // <name>_restore first, so on -5 the database is left as it was (should the final
-  // swap itself fail, the restored tables stay in the scratch database). progress,
-  // when given, follows the tables replayed.
+  // <name>_restore first and swapped in with one atomic rename (the replaced tables go
+  // to <name>_replaced, dropped afterwards), so on -5 the database is left as it was.
+  // progress, when given, follows the tables replayed.
   int Restore(const std::string& dir, const TStorageProgress& progress = {});
 
   // Doubles every backslash and puts a backslash before every ' and ".

@@ -45,6 +45,11 @@ std::string ReadWholeFile(const fs::path& file) {
 
 }  // namespace
 
+std::string RestoreResultText(int result) {
+  return result == kRestoreFailed ? "Поврежденная резервная копия. Восстановление невозможно !"
+                                  : "Восстановление завершено !";
+}
+
 int TKVRStorage::Backup(const std::string& dir, const TStorageProgress& progress) {
   TOperation op(*this);
   TQueryResult tables = conn_->Select("SHOW TABLES FROM " + QuoteIdentifier(DatabaseName()));
@@ -154,23 +159,41 @@ int TKVRStorage::Restore(const std::string& dir, const TStorageProgress& progres
     return kRestoreFailed;
   }
 
+  // One RENAME TABLE moves the current tables aside and the restored ones in: the
+  // server carries it out as a whole, so a failure (or a server gone away) before it
+  // leaves the storage as it was, and after it the storage is the restored one.
+  const std::string replaced = database + "_replaced";
   try {
     TOperation op(*this);
-    std::string rename = "RENAME TABLE ";
-    for (size_t i = 0; i < tables.size(); ++i) {
-      if (i) rename += ", ";
-      rename += QuoteIdentifier(scratch) + "." + QuoteIdentifier(tables[i]) + " TO " +
-                QuoteIdentifier(database) + "." + QuoteIdentifier(tables[i]);
-    }
-    conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(database) + ";");
-    conn_->Execute("CREATE DATABASE " + QuoteIdentifier(database) + " CHARACTER SET utf8mb4;");
+    conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(replaced));
+    conn_->Execute("CREATE DATABASE " + QuoteIdentifier(replaced) + " CHARACTER SET utf8mb4");
+    std::string rename;
+    auto move = [&rename](const std::string& from, const std::string& to, const std::string& table) {
+      rename += rename.empty() ? "RENAME TABLE " : ", ";
+      rename += QuoteIdentifier(from) + "." + QuoteIdentifier(table) + " TO " + QuoteIdentifier(to) + "." +
+                QuoteIdentifier(table);
+    };
+    for (const auto& row : conn_->Select("SHOW TABLES FROM " + QuoteIdentifier(database)).Rows)
+      move(database, replaced, row.at(0));
+    for (const std::string& table : tables) move(scratch, database, table);
     conn_->Execute(rename);
-    conn_->Execute("DROP DATABASE " + QuoteIdentifier(scratch));
+  } catch (const std::exception&) {
+    try {
+      conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(scratch));
+      conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(replaced));
+      conn_->SelectDatabase(database);
+    } catch (...) {
+    }
+    return kRestoreFailed;
+  }
+  // The restore is complete; what is left to do is tidying up.
+  try {
+    TOperation op(*this);
+    conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(replaced));
+    conn_->Execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(scratch));
     conn_->SelectDatabase(database);
     conn_->EnsureTables();
   } catch (const std::exception&) {
-    // The restored tables stay in the scratch database for the administrator.
-    return kRestoreFailed;
   }
   return kBackupDone;
 }

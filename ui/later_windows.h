@@ -11,6 +11,9 @@ class TDataMessageEvent;
 enum class TLater { KVREditor, StorageBrowser, MacroList, Recording, DynamicMacros, KVRInMacro };
 bool LaterReady(TLater part);
 
+// An editor is a child window of window.MdiArea() whose widget carries the property
+// "tarvoKVR" (the address of its KVR as quintptr); the enabling rules and the editor
+// commands find editors by it.
 void OpenKVREditor(TMainForm& window, int index);        // EditKVR, double click
 void OpenStorageBrowser(TMainForm& window, bool saveMode);  // LoadStorage, SaveStorage, Storage
 // The macro list window, modal; returns whether macros changed (the menu is rebuilt).

@@ -40,6 +40,7 @@
 #include "ui/move_select_form.h"
 #include "ui/number_entry_form.h"
 #include "ui/options_dialog.h"
+#include "ui/engine_view.h"
 #include "ui/qt_host.h"
 #include "ui/working_list_model.h"
 
@@ -73,7 +74,7 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
     : engine_(engine), host_(host), moduleMenu_(std::make_unique<TModuleMenu>(engine.AppFolder())) {
   setObjectName("MainForm");
   setWindowTitle(Q(kMainWindowCaption));
-  engine_.State().MenuBusy = false;
+  MenuBusy(engine_) = false;
   engine_.AttachEditors(this);
 
   // Working list on the left, the editors' area on the right.
@@ -87,6 +88,9 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
   grid_->horizontalHeader()->setSectionResizeMode(TWorkingListModel::KVRName, QHeaderView::Stretch);
   grid_->setColumnWidth(TWorkingListModel::KVRSelected, 21);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->setShowGrid(false);  // horizontal lines only
+  grid_->setStyleSheet("QTableView::item { border-bottom: 1px solid palette(midlight); }");
   grid_->verticalHeader()->setFixedWidth(10);
   grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,7 +150,7 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
   });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            engine_.State().CurrentIndex = current.isValid() ? current.row() : -1;
+            FocusedIndex(engine_) = current.isValid() ? current.row() : -1;
             UpdateActions();
           });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -161,18 +165,18 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
   });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateActions(); });
 
-  tooltipFilter_ = new TTooltipFilter(engine_.Settings().Hints, this);
+  tooltipFilter_ = new TTooltipFilter(Hints(engine_), this);
   qApp->installEventFilter(tooltipFilter_);
 
   host_.SetMainWindow(
       this, [this](const std::string& text) { statusLabel_->setText(Q(text)); },
       [this] { RefreshGrid(); });
 
-  if (engine_.State().RestrictedMode) ApplyRestrictedMode();
+  if (RestrictedMode(engine_)) ApplyRestrictedMode();
   StartPrinterScript();
   // Relative paths in commands and modules are taken from the application folder.
-  if (::chdir(engine_.AppFolder().c_str()) != 0) {
-  }
+  if (::chdir(engine_.AppFolder().c_str()) != 0)
+    qWarning("TarvoKVR: cannot change to the application folder %s", engine_.AppFolder().c_str());
   setUpdatesEnabled(false);
   CreateModuleMenu();
   CreateMacDinaMenu();
@@ -229,7 +233,7 @@ std::function<bool()> TMainForm::Later(int part) {
 }
 
 bool TMainForm::Allowed(const QString& name) const {
-  if (engine_.State().MacroRunning) return false;
+  if (MacroRunning(engine_)) return false;
   const auto rule = rules_.find(name);
   return rule == rules_.end() || (*rule)();
 }
@@ -255,7 +259,7 @@ TWindowFacts TMainForm::Facts() const {
 }
 
 void TMainForm::UpdateActions() {
-  if (engine_.State().MacroRunning) return;
+  if (MacroRunning(engine_)) return;
   for (auto it = rules_.begin(); it != rules_.end(); ++it) actions_[it.key()]->setEnabled(it.value()());
 }
 
@@ -334,7 +338,7 @@ void TMainForm::CreateActions() {
             [this] { StartRecording(*this); }, Later(recording));
   AddAction("StopMacros", "Прекратить запись макроса...", "Остановить запись макроса",
             "media-playback-stop", [this] { StopRecording(*this); },
-            [this, recording] { return Later(recording)() && engine_.State().Recording; });
+            [this, recording] { return Later(recording)() && Recording(engine_); });
   AddAction("ShowMacroslist", "Список макросов", "Показать список макросов", "view-list-details",
             [this] { ShowMacroslistExecute(); }, Later(macroList));
   const auto dynamic = static_cast<int>(TLater::DynamicMacros);
@@ -342,7 +346,7 @@ void TMainForm::CreateActions() {
             [this] { StartDynamicMacro(*this); }, Later(dynamic));
   AddAction("StopDinamikA", "Остановить динамический макрос", nullptr, "media-playback-pause",
             [this] { StopDynamicMacro(*this); },
-            [this, dynamic] { return Later(dynamic)() && !engine_.State().DynamicMacro.empty(); });
+            [this, dynamic] { return Later(dynamic)() && !DynamicMacro(engine_).empty(); });
 
   AddAction("Storage", "Хранилище...", "Открыть Хранилище", "server-database",
             [this] { OpenStorageBrowser(*this, false); },
@@ -355,16 +359,20 @@ void TMainForm::CreateActions() {
   AddAction("WinCascade", "Каскадом", "Расположить окна каскадом", "",
             [this] { mdi_->cascadeSubWindows(); }, Rule(TMainAction::WinClose));
   AddAction("WinTileHorizontal", "Выровнять по горизонтали", "Выровнять окна по горизонтали", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] { TileChildren(Qt::Vertical); }, Rule(TMainAction::WinClose));
   AddAction("WinTileVertical", "Выровнять по вертикали", "Расположить окна по вертикали", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] { TileChildren(Qt::Horizontal); }, Rule(TMainAction::WinClose));
   AddAction("WinMinimizeAll", "Минимизировать все", "Минимизировать все окна", "",
             [this] {
               for (QMdiSubWindow* child : mdi_->subWindowList()) child->showMinimized();
             },
             Rule(TMainAction::WinClose));
   AddAction("WinArrange", "Выстроить значки", "Выстроить значки", "",
-            [this] { mdi_->tileSubWindows(); }, Rule(TMainAction::WinClose));
+            [this] {
+              for (QMdiSubWindow* child : mdi_->subWindowList())
+                if (child->isMinimized()) child->showMinimized();  // laid out along the bottom again
+            },
+            Rule(TMainAction::WinClose));
   QAction* help = AddAction("HelpAction", "Справка", "Справочная информация", "help-contents",
                             [this] { HelpExecute(); });
   help->setShortcut(QKeySequence::HelpContents);
@@ -373,7 +381,7 @@ void TMainForm::CreateActions() {
             [this] { host_.OpenWithShell(kWebSite); });
   AddAction("AboutAct", "О программе...", nullptr, "help-about", [this] { AboutExecute(); });
   AddAction("StopExecution", "Остановить выполнение", nullptr, "process-stop",
-            [this] { engine_.State().StopFlag = true; });
+            [this] { StopFlag(engine_) = true; });
 }
 
 void TMainForm::CreateMenus() {
@@ -481,7 +489,7 @@ void TMainForm::StartPrinterScript() {
 
 void TMainForm::CreateModuleMenu() {
   TModuleMenuOptions options;
-  options.RestrictedMode = engine_.State().RestrictedMode;
+  options.RestrictedMode = RestrictedMode(engine_);
   options.ExcludedNames = engine_.ExcludedNames();
   moduleMenu_->Build(options);
   if (modulesMenu_ != nullptr) delete modulesMenu_;
@@ -489,7 +497,7 @@ void TMainForm::CreateModuleMenu() {
   modulesMenu_->setObjectName("Modules");
   menuBar()->insertMenu(viewMenu_->menuAction(), modulesMenu_);
   connect(modulesMenu_, &QMenu::aboutToHide, this, [this] { GetMacroInfo(-1); });
-  if (engine_.State().RestrictedMode) modulesMenu_->menuAction()->setVisible(false);
+  if (RestrictedMode(engine_)) modulesMenu_->menuAction()->setVisible(false);
 }
 
 QMenu* TMainForm::BuildModuleMenu(const TModuleMenuItem& item, QWidget* parent) {
@@ -519,7 +527,7 @@ QMenu* TMainForm::BuildModuleMenu(const TModuleMenuItem& item, QWidget* parent) 
 }
 
 void TMainForm::RunModuleFunction(int functionIndex) {
-  if (engine_.State().MacroRunning) return;
+  if (MacroRunning(engine_)) return;
   const std::vector<std::string> args = moduleMenu_->FunctionCommandArgs(functionIndex);
   if (args.empty()) return;
   const std::string text = ModuleErrorText(RunCommand("IRunExtFunction", args));
@@ -532,7 +540,7 @@ void TMainForm::CreateMacDinaMenu() {
   if (macroRunMenu_ != nullptr) delete macroRunMenu_;
   macroPaths_.clear();
   TMacroTreeOptions options;
-  options.SkipHidden = engine_.State().RestrictedMode;
+  options.SkipHidden = RestrictedMode(engine_);
   options.ExcludedNames = engine_.ExcludedNames();
   const TMacroTreeNode tree = ScanMacroTree(engine_.AppFolder(), options);
   macroRunMenu_ = new QMenu("Выполнить макрос", macroMenu_);
@@ -562,20 +570,19 @@ void TMainForm::FillMacroMenu(QMenu* menu, const TMacroTreeNode& folder) {
 }
 
 void TMainForm::MenuDinaMacClick(int index) {
-  TEngineState& state = engine_.State();
-  if (state.MenuBusy || index < 0 || index >= static_cast<int>(macroPaths_.size())) return;
-  state.MenuBusy = true;
+  if (MenuBusy(engine_) || index < 0 || index >= static_cast<int>(macroPaths_.size())) return;
+  MenuBusy(engine_) = true;
   HideHint();
-  state.SuppressErrors = true;
+  SuppressErrors(engine_) = true;
   RunCommand("IRunMacro", {macroPaths_[static_cast<size_t>(index)]});
-  state.SuppressErrors = false;
-  state.MenuBusy = false;
+  SuppressErrors(engine_) = false;
+  MenuBusy(engine_) = false;
   if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TMainForm::GetMacroInfo(int macroIndex) {
   if (macroIndex < 0 || macroIndex >= static_cast<int>(macroPaths_.size()) ||
-      !engine_.Settings().Hints || engine_.State().MenuBusy) {
+      !Hints(engine_) || MenuBusy(engine_)) {
     HideHint();
     return;
   }
@@ -612,12 +619,12 @@ void TMainForm::SetCurrentIndex(int row) {
   QItemSelectionModel* selection = grid_->selectionModel();
   if (row < 0 || row >= model_->rowCount()) {
     selection->clear();
-    engine_.State().CurrentIndex = -1;
+    FocusedIndex(engine_) = -1;
     return;
   }
   selection->setCurrentIndex(model_->index(row, TWorkingListModel::KVRName),
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  engine_.State().CurrentIndex = row;
+  FocusedIndex(engine_) = row;
 }
 
 void TMainForm::RefreshGrid() {
@@ -637,7 +644,7 @@ int32_t TMainForm::RunCommand(const std::string& name, const TCommandArgs& args)
   const int32_t result = engine_.RunCommand(name, args);
   --busy_;
   RefreshGrid();
-  if (closePending_ && busy_ == 0 && !engine_.State().MenuBusy) QTimer::singleShot(0, this, &QWidget::close);
+  if (closePending_ && busy_ == 0 && !MenuBusy(engine_)) QTimer::singleShot(0, this, &QWidget::close);
   return result;
 }
 
@@ -703,17 +710,17 @@ void TMainForm::MoveKVRExecute() {
 }
 
 void TMainForm::InsertValueExecute() {
-  TInsertForm form(engine_.Values(), 0, engine_.State().Recording, this);
+  TInsertForm form(ValueState(engine_), 0, Recording(engine_), this);
   if (form.exec() != QDialog::Accepted) return;
-  const TValueState& v = engine_.Values();
+  const TValueState& v = ValueState(engine_);
   RunCommand("IInsertValue", {v.InsertKind, v.InsertValueText, v.InsertFormat, v.InsertMessage});
 }
 
 void TMainForm::InsertConstExecute() {
   TSelectConstForm form(this);
   if (form.exec() != QDialog::Accepted) return;
-  engine_.Values().ConstValue = form.Value();
-  RunCommand("IInsertConst", {FloatToStr(engine_.Values().ConstValue)});
+  ValueState(engine_).ConstValue = form.Value();
+  RunCommand("IInsertConst", {FloatToStr(ValueState(engine_).ConstValue)});
 }
 
 void TMainForm::InsertInfMessageExecute() {
@@ -727,14 +734,14 @@ void TMainForm::RunIfTrueExecute() {
       "Выберите и запустите макрос, который будет выполнен по условию,\n\r указанному в Y первой "
       "точки нулевого KVR",
       "", IHostServices::Icon::None);
-  engine_.State().RunIfTruePending = true;
+  RunIfTruePending(engine_) = true;
   const bool changed = ShowMacroList(*this);
-  engine_.State().RunIfTruePending = false;
-  if (changed || engine_.State().MacrosChanged) CreateMacDinaMenu();
+  RunIfTruePending(engine_) = false;
+  if (changed || MacrosChanged(engine_)) CreateMacDinaMenu();
 }
 
 void TMainForm::ShowMacroslistExecute() {
-  if (ShowMacroList(*this) || engine_.State().MacrosChanged) CreateMacDinaMenu();
+  if (ShowMacroList(*this) || MacrosChanged(engine_)) CreateMacDinaMenu();
 }
 
 void TMainForm::OptionsExecute() {
@@ -760,6 +767,22 @@ void TMainForm::HelpExecute() {
     return;
   }
   host_.OpenWithShell(file);
+}
+
+void TMainForm::TileChildren(Qt::Orientation direction) {
+  QList<QMdiSubWindow*> children;
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (!child->isMinimized()) children << child;
+  if (children.isEmpty()) return;
+  const QRect area = mdi_->viewport()->rect();
+  const int n = static_cast<int>(children.size());
+  for (int i = 0; i < n; ++i) {
+    children[i]->showNormal();
+    if (direction == Qt::Vertical)  // strips one above the other
+      children[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+    else  // columns side by side
+      children[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+  }
 }
 
 void TMainForm::WinCloseAllExecute() {
@@ -798,7 +821,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   }
   // Never shut down under a running command or macro: the close is repeated once it
   // has returned.
-  if (busy_ > 0 || engine_.State().MacroRunning || engine_.State().MenuBusy) {
+  if (busy_ > 0 || MacroRunning(engine_) || MenuBusy(engine_)) {
     closePending_ = true;
     e->ignore();
     return;

@@ -136,6 +136,8 @@ class TMainForm : public QMainWindow, public IEditorHost {
   void AboutExecute();
   void HelpExecute();
   void WinCloseAllExecute();
+  // Lays the child windows out in strips (Qt::Vertical: one above the other).
+  void TileChildren(Qt::Orientation direction);
 
   TEngine& engine_;
   TQtHost& host_;

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/number_format.h"
 #include "engine/engine.h"
+#include "ui/engine_view.h"
 #include "ui/qt_host.h"
 
 namespace tarvo::ui {
@@ -32,7 +33,7 @@ TOptionsForm::TOptionsForm(TEngine& engine, QWidget* parent) : QDialog(parent), 
   hints_->setToolTip("Показывать всплывающие подсказки");
   hints_->setChecked(file.Hints);
   generalForm->addRow(hints_);
-  connect(hints_, &QCheckBox::toggled, this, [this](bool on) { engine_.Settings().Hints = on; });
+  connect(hints_, &QCheckBox::toggled, this, [this](bool on) { Hints(engine_) = on; });
   pages->addTab(general, "Общие");
 
   auto* storage = new QWidget;

@@ -69,6 +69,9 @@ class TQtHost : public IHostServices {
 
  protected:
   QWidget* Window() const { return window_; }
+  // The owner of a dialog: the modal window open now (the storage browser, a dialog),
+  // else the main window, so the dialog comes up in front of it.
+  QWidget* DialogParent() const;
 
  private:
   std::string programPath_;

@@ -66,6 +66,7 @@ TStorageForm::TStorageForm(TStorageModule& storage, TQtHost& host, Mode mode, QW
   groupEdit_->setText("\\");
   ChangeGroupExecute();
   UpdateActions();
+  CurrentView()->setFocus();
 }
 
 TStorageForm::~TStorageForm() {

@@ -8,6 +8,7 @@
 #include "engine/message_table.h"
 #include "storage/cmd/storage_module.h"
 #include "ui/main_window.h"
+#include "ui/engine_view.h"
 #include "ui/qt_host.h"
 #include "ui/value_dialogs.h"
 
@@ -24,7 +25,7 @@ void SetUpApplication(QApplication& app) {
 
 TTarvoProgram::TTarvoProgram(std::string appFolder, const TStartupOptions& options, TQtHost& host)
     : options_(options), host_(host), engine_(std::make_unique<TEngine>(std::move(appFolder), host)) {
-  engine_->State().RestrictedMode = !options.Developer;
+  RestrictedMode(*engine_) = !options.Developer;
   storage_ = std::make_unique<TStorageModule>(*engine_);
   engine_->AttachStorage(storage_.get());
 }

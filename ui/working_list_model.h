@@ -24,6 +24,8 @@ class TWorkingListModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // No header texts: the row indicator is a plain strip.
+  QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A tick of the check box is not stored here: it is announced, and the command the
   // window runs for it changes the list.

@@ -21,6 +21,19 @@ IHostServices::FileDialog Dialog(const std::string& defaultExt, const std::strin
   return d;
 }
 
+// Tells which line of which file could not be read, so a file with a header line
+// or a stray text is easy to mend. The line is shown in UTF-8, cut to 60 characters.
+void ReportBadLine(IHostServices& host, const std::string& path, size_t number, std::string_view line) {
+  std::string text = IsValidUtf8(line) ? std::string(line) : Cp1251ToUtf8(line);
+  size_t characters = 0, cut = 0;
+  while (cut < text.size() && (characters < 60 || (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80))
+    if ((static_cast<unsigned char>(text[cut++]) & 0xC0) != 0x80) ++characters;
+  text.resize(cut);
+  host.ShowMessage("Файл " + path + ", строка " + std::to_string(number) +
+                       ": ожидается точка X;Y (два числа через \";\"), прочитано: \"" + text + "\"",
+                   "Импорт CSV", IHostServices::Icon::Error);
+}
+
 // "X;Y" with exactly one ';' and two numbers.
 bool ParseCsvLine(std::string_view line, TKVRPoint& p) {
   size_t sep = line.find(';');
@@ -98,7 +111,10 @@ int32_t ImportCSV(TKVRList& list) {
   std::string_view line;
   while (reader.Next(line)) {
     TKVRPoint p;
-    if (!ParseCsvLine(line, p)) return 1;
+    if (!ParseCsvLine(line, p)) {
+      ReportBadLine(Host(list), path, reader.LineNumber(), line);
+      return 1;
+    }
     if (points.size() < static_cast<size_t>(kMaxKVRPoints)) points.push_back(p);
   }
   list.AddNew(std::filesystem::path(path).filename().string(), "Импорт CSV файла");

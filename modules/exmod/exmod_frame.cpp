@@ -83,6 +83,12 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  if (!ReadLine(line)) return false;
+  ++lineNumber_;
+  return true;
+}
+
+bool LineReader::ReadLine(std::string_view& line) {
   long_.clear();
   bool any = false;  // something of this line was seen (a line may be empty)
   for (;;) {

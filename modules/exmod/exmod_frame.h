@@ -61,8 +61,11 @@ class LineReader {
 
   // Sets line to the next line (valid until the next call); false at the end.
   bool Next(std::string_view& line);
+  // The number of the line Next returned last, counted from 1 (0 before the first).
+  size_t LineNumber() const { return lineNumber_; }
 
  private:
+  bool ReadLine(std::string_view& line);
   bool Fill();
 
   std::FILE* file_ = nullptr;
@@ -74,6 +77,7 @@ class LineReader {
   bool first_ = true;
   size_t maxLine_;
   std::string long_;  // a line that spans blocks
+  size_t lineNumber_ = 0;
 };
 
 // ---- Numbers and dates -----------------------------------------------------------

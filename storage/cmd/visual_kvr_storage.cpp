@@ -211,11 +211,8 @@ void TVisualKVRStorage::RestoreExecute() {
   int result = kBackupDone;
   WithProgress("Восстановление резервной копии хранилища...",
                [&](const TStorageProgress& progress) { result = storage_.Restore(dir, progress); });
-  if (result == kRestoreFailed)
-    host_.ShowMessage("Поврежденная резервная копия. Восстановление невозможно !", "Восстановление",
-                      IHostServices::Icon::Error);
-  else
-    host_.ShowMessage("Восстановление завершено !", "Восстановление");
+  host_.ShowMessage(RestoreResultText(result), "Восстановление",
+                    result == kRestoreFailed ? IHostServices::Icon::Error : IHostServices::Icon::None);
   OpenGroup("\\");
 }
 

@@ -48,6 +48,23 @@ TEST_F(CsvImportTest, BadLineFailsAndPushesNothing) {
   }
 }
 
+// The failure names the file and the line, so a header line is easy to find.
+TEST_F(CsvImportTest, BadLineIsNamedByFileAndNumber) {
+  const std::string path = WriteFile("head.csv", "Глубина;Гамма\r\n1;2\r\n");
+  host.files.push_back(path);
+  EXPECT_EQ(ImportCSV(list), 1);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0], "Файл " + path +
+                                    ", строка 1: ожидается точка X;Y (два числа через \";\"), "
+                                    "прочитано: \"Глубина;Гамма\"");
+
+  host.files.push_back(WriteFile("third.csv", "1;2\r\n3;4\r\n\xC3\xEB\xF3\xE1\xE8\xED\xE0\r\n"));
+  EXPECT_EQ(ImportCSV(list), 1);
+  EXPECT_NE(host.Messages().back().find("строка 3: ожидается точка X;Y (два числа через \";\"), прочитано: \"Глубина\""),
+            std::string::npos)
+      << host.Messages().back();
+}
+
 TEST_F(CsvImportTest, BinaryFileFails) {
   host.files.push_back(WriteFile("bin.csv", std::string("\x7f" "ELF\x00\x01;\x02\n\xff", 9)));
   EXPECT_EQ(ImportCSV(list), 1);

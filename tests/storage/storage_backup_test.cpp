@@ -68,7 +68,9 @@ TEST_F(StorageBackupTest, RestoreGivesBackTheSameTablesAndRows) {
   storage_.DeleteGroup("\\");
   storage_.Execute({"CREATE TABLE stray (a INT);"});
   ASSERT_EQ(storage_.Restore(dir_.string()), kBackupDone);
-  EXPECT_EQ(Tables(), before);
+  EXPECT_EQ(Tables(), before);  // the stray table went with the replaced ones
+  EXPECT_EQ(storage_.SelectValue("SHOW DATABASES LIKE '" + db_ + "\\_re%'"), "none")
+      << "neither the scratch database nor the replaced tables are left behind";
 
   list_.Clear();
   ASSERT_NE(storage_.LoadKVR("\\Runs\\2024\\a"), kStorageNotFound);

@@ -103,6 +103,21 @@ TEST_F(UiTest, ConstantDialogRefusesTextAndInsertsTheNumber) {
   EXPECT_EQ(List().Get(0).Name, "Const=3.5");
 }
 
+TEST_F(UiTest, VariableDialogAsksAtEveryRunOfIInsertUserConst) {
+  ASSERT_TRUE(Start());
+  Engine().State().Recording = true;
+  WhenModal([](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QPushButton*>("CancelButton"), nullptr);  // "Ok" is the only way out
+    dialog->findChild<QLineEdit*>("ValueEdit")->setText("4.5");
+    dialog->findChild<QPushButton*>("OkButton")->click();
+  });
+  Trigger("InsertVarAct");
+  ASSERT_EQ(List().Count(), 1);
+  EXPECT_EQ(List().Get(0).Name, "Var=4.5");
+  EXPECT_EQ(Engine().State().RecordedLines, std::vector<std::string>{"IInsertUserConst()"});
+  Engine().State().Recording = false;
+}
+
 TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {
   ASSERT_TRUE(Start());
   host.messages.clear();
@@ -140,6 +155,14 @@ TEST_F(UiTest, AboutBoxShowsTheCaption) {
   });
   Trigger("AboutAct");
   EXPECT_EQ(title, QString::fromUtf8(kMainWindowCaption.data(), kMainWindowCaption.size()));
+}
+
+TEST(UiTranslationTest, StandardButtonsReadInRussian) {
+  TestApp();
+  QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Да");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Нет");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Отмена");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ set -uo pipefail
 
 if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
   WORK="$(mktemp -d /tmp/tarvo_e2e.XXXXXX)"
-  trap 'rm -rf "$WORK"' EXIT
+  trap '[ -n "${TARVO_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
   cp -a "$1" "$WORK/app" || exit 1
   rm -rf "$WORK/app/Projects" "$WORK/app/TarvoKVR.ini"
   mkdir -p "$WORK/app/Macro" "$WORK/tmp"
@@ -21,13 +21,13 @@ if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
   # The single-instance lock and socket live in TMPDIR: this test never meets a program
   # the user runs.
   export TMPDIR="$WORK/tmp" TARVO_E2E_INSIDE=1 WORK
-  timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  timeout 180 "$(dirname "$0")/../../scripts/virtual-display.sh" 1280x1024 "$0" "$@"
   exit $?
 fi
 
 APP="$WORK/app"
 CAPTION="Tarvo KVR Laboratory 4.33"
-fail() { echo "FAIL: $*"; [ -n "${PID:-}" ] && kill "$PID" 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; [ -n "${TARVO_E2E_KEEP:-}" ] && import -window root "$WORK/failure.png"; xdotool search --name ".*" getwindowname %@ 2>/dev/null; [ -n "${PID:-}" ] && kill "$PID" 2>/dev/null; exit 1; }
 
 # Waits (up to $2 tenths of a second) for a visible window named $1; prints its id.
 wait_window() {
@@ -44,15 +44,21 @@ key() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
 "$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
 PID=$!
 
-# Without a storage server the connection error comes first: OK closes it.
-for _ in $(seq 50); do
-  if ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)" && [ -n "$ERR" ]; then
-    xdotool windowfocus --sync "$ERR"; key Return; break
+# Without a storage server the connection error comes first: OK closes it (pressed
+# again while it stays, in case a key was lost).
+MAIN=""
+for _ in $(seq 200); do
+  ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)"
+  if [ -n "$ERR" ]; then
+    xdotool windowfocus --sync "$ERR" 2>/dev/null && key Return
+    continue
   fi
-  xdotool search --onlyvisible --name "^$CAPTION\$" >/dev/null 2>&1 && break
+  MAIN="$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | head -1)"
+  [ -n "$MAIN" ] && break
+  kill -0 "$PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/program.log")"
   sleep 0.1
 done
-MAIN="$(wait_window "$CAPTION")" || fail "the main window did not appear"
+[ -n "$MAIN" ] || fail "the main window did not appear"
 xdotool windowfocus --sync "$MAIN"
 sleep 0.5
 
@@ -61,21 +67,46 @@ timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
 [ $? -eq 0 ] || fail "the second start did not exit with 0"
 kill -0 "$PID" 2>/dev/null || fail "the first program ended at the second start"
 [ "$(xdotool search --onlyvisible --name "^$CAPTION\$" | wc -l)" -eq 1 ] || fail "a second main window"
+BASE="$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)"
 
-# Macro menu with the keyboard: Alt opens the menu bar at "KVR"; "Правка", "Макросы";
-# Down opens it at its first enabled item, "Выполнить макрос"; Right opens the folder's
-# menu at e2e.mrs; Return runs it.
-xdotool windowfocus --sync "$MAIN"
-key alt
-key Right Right Down
-key Right
-key Return
+visible() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+# Waits until $1 windows are visible (menus are windows of their own).
+wait_visible() {
+  for _ in $(seq 40); do [ "$(visible)" -eq "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# Opens a menu path with the keyboard and chooses its item: $1 the keys that open the
+# first menu from the menu bar, $2 the keys of each further level, $3 the levels, $4
+# the keys that choose. Each level is checked to have opened; on a miss everything is
+# closed and the path tried again (keys can be lost on a loaded machine).
+choose() {
+  local base; base="$(visible)"
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$MAIN"
+    key alt
+    key $1
+    local opened=1 level
+    wait_visible $((base + 1)) || opened=0
+    for level in $(seq 2 "$3"); do
+      [ "$opened" -eq 1 ] || break
+      key $2
+      wait_visible $((base + level)) || opened=0
+    done
+    if [ "$opened" -eq 1 ]; then key $4; return 0; fi
+    key Escape Escape Escape Escape
+    wait_visible "$base"
+  done
+  return 1
+}
+
+# Macro menu: Alt opens the menu bar at "KVR"; two steps right is "Макросы"; Down opens
+# it at its first enabled item, "Выполнить макрос"; Right opens that at e2e.mrs.
+choose "Right Right Down" "Right" 2 "Return" || fail "the macro menu did not open"
+wait_visible "$BASE" || fail "the macro menu stayed open"
 sleep 0.5
 
 # "Выход" is the last item of the "KVR" menu.
-xdotool windowfocus --sync "$MAIN"
-key alt
-key Down Up Return
+choose "Down" "" 1 "Up Return" || fail "the KVR menu did not open"
 # The question is a second window with the main window's caption.
 for _ in $(seq 50); do
   [ "$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | wc -l)" -ge 2 ] && break

@@ -60,6 +60,9 @@ TEST_F(UiTest, EnablingTableOfMarksAndEmptyList) {
   EXPECT_EQ(List().MarkedCount, 0);
   EXPECT_FALSE(Enabled("DeleteKVR"));
   EXPECT_EQ(Window().FooterText(), "2");
+
+  Trigger("StopExecution");  // "Остановить выполнение" of the client area's popup
+  EXPECT_TRUE(Engine().State().StopFlag);
 }
 
 TEST_F(UiTest, DeletingTheLastRowLeavesNoFocusedRow) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QToolBar>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,38 @@ TEST_F(UiTest, CloseDuringAMacroWaitsUntilItHasReturned) {
   Pump(50);
   EXPECT_EQ(host.questions.size(), 1u);  // asked once the macro had returned
   EXPECT_TRUE(fs::exists(app.File("Projects/1.kvr")));
+}
+
+TEST_F(UiTest, PrinterScriptStartsDetachedWhenPresent) {
+  app.Write("LPT1toNetworkPrinter/mount_printer.sh", "touch \"$(dirname \"$0\")/mounted\"\n");
+  ASSERT_TRUE(Start());
+  for (int i = 0; i < 100 && !fs::exists(app.File("LPT1toNetworkPrinter/mounted")); ++i) Pump(20);
+  EXPECT_TRUE(fs::exists(app.File("LPT1toNetworkPrinter/mounted")));
+}
+
+// Records the data messages that reach a window.
+class DataMessageSpy : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (ui::TDataMessageEvent::Is(e)) {
+      auto* m = static_cast<ui::TDataMessageEvent*>(e);
+      seen.push_back({m->Message, m->WParam, m->LParam});
+    }
+    return false;
+  }
+  std::vector<std::array<intptr_t, 3>> seen;
+};
+
+TEST_F(UiTest, DataMessagesArriveThroughTheEventLoopWithTheirNumbers) {
+  ASSERT_TRUE(Start());
+  DataMessageSpy spy;
+  Window().installEventFilter(&spy);
+  for (uint32_t offset : {500u, 501u, 503u, 504u, 505u}) host.PostDataMessage(1024 + offset, 7, 9);
+  EXPECT_TRUE(spy.seen.empty());  // posted, not sent
+  QCoreApplication::processEvents();
+  ASSERT_EQ(spy.seen.size(), 5u);
+  EXPECT_EQ(spy.seen[2], (std::array<intptr_t, 3>{1527, 7, 9}));
+  Window().removeEventFilter(&spy);
 }
 
 }  // namespace

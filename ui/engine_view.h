@@ -1,0 +1,25 @@
+#pragma once
+
+// The engine state the windows read and set, reached through this one header so the
+// windows do not depend on how the engine groups its state.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace tarvo::ui {
+
+inline bool& MacroRunning(TEngine& e) { return e.State().MacroRunning; }
+inline bool& MenuBusy(TEngine& e) { return e.State().MenuBusy; }
+inline bool& SuppressErrors(TEngine& e) { return e.State().SuppressErrors; }
+inline bool& StopFlag(TEngine& e) { return e.State().StopFlag; }
+inline bool& Recording(TEngine& e) { return e.State().Recording; }
+inline bool& RunIfTruePending(TEngine& e) { return e.State().RunIfTruePending; }
+inline bool& MacrosChanged(TEngine& e) { return e.State().MacrosChanged; }
+inline bool& RestrictedMode(TEngine& e) { return e.State().RestrictedMode; }
+inline int& FocusedIndex(TEngine& e) { return e.State().CurrentIndex; }
+inline const std::string& DynamicMacro(TEngine& e) { return e.State().DynamicMacro; }
+inline bool& Hints(TEngine& e) { return e.Settings().Hints; }
+inline TValueState& ValueState(TEngine& e) { return e.Values(); }
+
+}  // namespace tarvo::ui
