@@ -76,8 +76,9 @@ BROWSER="$(find_window "Хранилище")"
 xdotool windowmove "$BROWSER" 0 0 windowsize "$BROWSER" 1000 600
 sleep 0.5
 xdotool windowfocus --sync "$BROWSER"
-# The list has the focus: the last row is the curve ГК; Ctrl+P shows its preview.
-key End
+# The list has the focus: the third row from the end is the curve ГК; Ctrl+P shows its
+# preview.
+key End Up Up
 key ctrl+p
 sleep 1
 import -window "$BROWSER" "$OUT"

@@ -456,12 +456,12 @@ void TStorageForm::ShowFocusedPreview() {
     previewPanel_->setTitle(kNoPreview);
     return;
   }
-  PreviewKVR(path);
+  PreviewKVR(path, item);
 }
 
 // Reads the points and attributes of the stored KVR of path into the preview; a KVR
 // that is gone or cannot be read leaves the preview empty and says why in the status.
-void TStorageForm::PreviewKVR(const std::string& path) {
+void TStorageForm::PreviewKVR(const std::string& path, const TStorageViewItem& item) {
   ClearPreview();
   TKVRValues points;
   int32_t found = kStorageNotFound;
@@ -471,12 +471,14 @@ void TStorageForm::PreviewKVR(const std::string& path) {
   } catch (const std::exception& e) {
     SetStatusText(e.what());
     found = kStorageNotFound;
+    previewPath_.clear();  // read again when the row is focused again
   }
   const bool shown = found != kStorageNotFound;
   chart_->setVisible(shown);
   attrList_->setVisible(shown);
   previewPanel_->setTitle(shown ? QString() : QString(kNoPreview));
   if (!shown) return;
+  if (!statusLabel_->text().isEmpty()) SetStatusText("");  // an earlier read's error
   previewKVR_.SetValues(points);
   QList<QTreeWidgetItem*> rows;
   for (int i = 0; i < previewKVR_.Attrs.Count(); ++i) {
@@ -485,6 +487,9 @@ void TStorageForm::PreviewKVR(const std::string& path) {
   }
   attrList_->addTopLevelItems(rows);
   SetCurveData(*chart_->graph(0), previewKVR_);
+  // The axes are captioned with the X and Y names the row shows.
+  chart_->xAxis->setLabel(item.SubItems.size() > 1 ? Q(item.SubItems[1]) : QString());
+  chart_->yAxis->setLabel(item.SubItems.size() > 2 ? Q(item.SubItems[2]) : QString());
   chart_->rescaleAxes();
   chart_->replot();
 }

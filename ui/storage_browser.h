@@ -114,7 +114,7 @@ class TStorageForm : public QDialog, private IStorageListView {
   void PreviewExecute(bool on);
   void ShowFocusedPreview();
   void ClearPreview();
-  void PreviewKVR(const std::string& path);
+  void PreviewKVR(const std::string& path, const TStorageViewItem& item);
 
   TQtHost& host_;
   std::unique_ptr<TVisualKVRStorage> visual_;

@@ -308,6 +308,11 @@ TEST_F(StorageBrowserTest, StorageErrorsLeaveTheWindowUsable) {
   EXPECT_EQ(Captions(), std::vector<std::string>{"k"});
 
   ASSERT_TRUE(ConnectTestStorage(Storage(), db_));
+  Form().SelectCaptions({});
+  Form().SelectCaptions({"k"});  // the server is back: the preview reads again
+  EXPECT_EQ(Form().PreviewPanel()->title(), "");
+  EXPECT_EQ(Form().PreviewChart()->graph(0)->data()->size(), 3);
+  EXPECT_EQ(Form().StatusText(), "");
   Storage().DeleteGroup("\\A\\");  // by another program
   Form().SelectCaptions({"k"});
   host.answers = {Answer::Yes};
