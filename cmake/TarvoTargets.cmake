@@ -1,7 +1,7 @@
 # Helpers that place targets into the application folder layout:
 #   <app>/            programs (kvrbatch, stbak, TarvoKVR)
 #   <app>/lib/        shared libraries of the program (libkvrcore, ...)
-#   <app>/Modules/    module libraries (pairops.dll, exmod.dll)
+#   <app>/Modules/    module libraries (pairops.dll, exmod.dll, las.dll)
 # The same layout is used in the build tree (build/app) and in the installation,
 # with $ORIGIN-relative run paths so the folder can be moved as a whole.
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kvrcore_global.h"
 
@@ -42,6 +43,14 @@ class KVRCORE_EXPORT IHostServices {
   virtual bool ChooseOpenFile(const FileDialog& dialog, std::string& path) = 0;
   virtual bool ChooseSaveFile(const FileDialog& dialog, std::string& path) = 0;
   virtual bool ChooseFolder(const std::string& caption, std::string& path) = 0;
+  // Chooser of one or more files to open; false when cancelled, else paths holds at
+  // least one path. Default: the one-file chooser (a console answers one path).
+  virtual bool ChooseOpenFiles(const FileDialog& dialog, std::vector<std::string>& paths) {
+    std::string path;
+    if (!ChooseOpenFile(dialog, path)) return false;
+    paths.assign(1, path);
+    return true;
+  }
 
   // The main window's status bar text.
   virtual void SetStatusText(const std::string& text) = 0;

@@ -80,7 +80,10 @@ void TKVRList::Move(int from, int to) {
     std::rotate(first + to, first + from, first + from + 1);
 }
 
-void TKVRList::Clear() { items_.clear(); }
+void TKVRList::Clear() {
+  items_.clear();
+  MarkedCount = 0;
+}
 
 bool TKVRList::IsMarked(int index) const { return Get(index).marked_; }
 

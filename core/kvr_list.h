@@ -42,7 +42,7 @@ class KVRCORE_EXPORT TKVRList {
   void Remove(TKVR* kvr);
   void Delete(int index);
   void Move(int from, int to);
-  void Clear();
+  void Clear();  // also resets MarkedCount
 
   bool IsMarked(int index) const;
   void SetMarked(int index, bool flag);

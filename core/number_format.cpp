@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -255,10 +256,71 @@ std::string FloatToStrG(double v, int digits) { return GeneralText(v, digits); }
 std::string FloatToStrF(double v, int decimals) { return FixedRounded(v, decimals); }
 
 std::string FloatToStrExact(double v) {
-  if (const char* s = SpecialText(v)) return s;
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  char buf[32];
+  return std::string(buf, FloatToCharsExact(buf, v));
+}
+
+namespace {
+
+// The text std::to_chars gives for v, found without it for the common case of a value
+// with at most eight decimals well inside the exact range of doubles; nullptr when v
+// is not such a value. With k the fewest decimals for which m / 10^k == |v| (m an
+// integer; the division of two exact doubles rounds like reading the text), the fixed
+// text "m with the point k digits from the right" reads back to v; below 1E15 / 10^k
+// no other k-decimal text does, so it is the shortest fixed text, and it is what
+// to_chars writes unless the scientific form is shorter.
+char* ShortFixedText(char* first, double v) {
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double a = std::fabs(v);
+  if (!(a > 0 && a < 1e15)) return nullptr;
+  int k = 0;
+  uint64_t m = 0;
+  for (;; ++k) {
+    if (k == 9) return nullptr;
+    const double scaled = a * kPow10[k];
+    if (scaled >= 1e15) return nullptr;
+    m = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(m) / kPow10[k] == a) break;
+  }
+  char digits[20];
+  int n = 0;
+  for (uint64_t rest = m; rest != 0; rest /= 10) digits[n++] = static_cast<char>('0' + rest % 10);
+  // Significant digits and decimal exponent of the scientific form.
+  int significant = n;
+  if (k == 0)
+    while (significant > 1 && digits[n - significant] == '0') --significant;
+  const int exponent = n - k - 1;
+  const int negative = v < 0 ? 1 : 0;
+  const int fixedLength = negative + (n > k ? n - k : 1) + (k > 0 ? k + 1 : 0);
+  const int scientificLength =
+      negative + significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+  if (fixedLength > scientificLength) return nullptr;
+  char* p = first;
+  if (negative) *p++ = '-';
+  if (n <= k) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int z = n; z < k; ++z) *p++ = '0';
+    for (int i = n - 1; i >= 0; --i) *p++ = digits[i];
+    return p;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    *p++ = digits[i];
+    if (i == k && k > 0) *p++ = '.';
+  }
+  return p;
+}
+
+}  // namespace
+
+char* FloatToCharsExact(char* first, double v) {
+  if (const char* s = SpecialText(v)) {
+    const size_t n = std::strlen(s);
+    std::memcpy(first, s, n);
+    return first + n;
+  }
+  if (char* end = ShortFixedText(first, v)) return end;
+  return std::to_chars(first, first + 32, v).ptr;
 }
 
 double StrToFloat(std::string_view s) {

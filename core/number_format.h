@@ -23,6 +23,9 @@ KVRCORE_EXPORT std::string FloatToStrG(double v, int digits);
 KVRCORE_EXPORT std::string FloatToStrF(double v, int decimals);
 // The shortest text that reads back to the same double (round trip exact).
 KVRCORE_EXPORT std::string FloatToStrExact(double v);
+// The same text written at first, for callers that format many numbers into one
+// buffer; [first, first + 32) must be writable. Returns the end of the text.
+KVRCORE_EXPORT char* FloatToCharsExact(char* first, double v);
 
 // Strict conversions: optional sign, digits, "." as the only decimal separator,
 // optional exponent; no blanks. Throw ConvertError with the text "'<s>' is not a valid

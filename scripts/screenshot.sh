@@ -29,9 +29,20 @@ if [ -z "${TARVO_SHOT_INSIDE:-}" ]; then
 fi
 
 CAPTION="Tarvo KVR Laboratory 4.33"
-key() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
-"$WORK/app/TarvoKVR" -d >/dev/null 2>&1 &
-PID=$!
+# xdotool is tried again when it could not open the display (then it sent nothing).
+key() {
+  for _ in 1 2 3; do xdotool key --clearmodifiers --delay 80 "$@" 2>/dev/null && break; sleep 0.2; done
+  sleep 0.3
+}
+# The virtual display now and then refuses a connection on a loaded machine: a program
+# that could not open it is started again.
+for _ in 1 2 3; do
+  "$WORK/app/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
+  PID=$!
+  sleep 1
+  kill -0 "$PID" 2>/dev/null && break
+  grep -q "could not connect to display" "$WORK/program.log" || break
+done
 trap 'kill $PID 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
   ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1 || true)"
@@ -40,7 +51,7 @@ for _ in $(seq 100); do
   [ -n "$MAIN" ] && [ -z "$ERR" ] && break
   sleep 0.1
 done
-[ -n "$MAIN" ] || { echo "the main window did not appear" >&2; exit 1; }
+[ -n "$MAIN" ] || { echo "the main window did not appear:" >&2; cat "$WORK/program.log" >&2; exit 1; }
 # No window manager runs here: the window is given the whole screen by hand.
 xdotool windowmove "$MAIN" 0 0 windowsize "$MAIN" 1280 800
 sleep 1

@@ -628,6 +628,7 @@ void TMainForm::SetCurrentIndex(int row) {
 }
 
 void TMainForm::RefreshGrid() {
+  ++refreshes_;
   const QModelIndex focused = grid_->selectionModel()->currentIndex();
   const int remembered = focused.isValid() ? focused.row() : -1;
   model_->Reset();
@@ -641,9 +642,12 @@ QString TMainForm::FooterText() const { return footer_->text(); }
 
 int32_t TMainForm::RunCommand(const std::string& name, const TCommandArgs& args) {
   ++busy_;
+  const int refreshesBefore = refreshes_;
   const int32_t result = engine_.RunCommand(name, args);
   --busy_;
-  RefreshGrid();
+  // The dispatcher refreshes after a command that succeeded; after a failure the grid
+  // is refreshed here.
+  if (refreshes_ == refreshesBefore) RefreshGrid();
   if (closePending_ && busy_ == 0 && !MenuBusy(engine_)) QTimer::singleShot(0, this, &QWidget::close);
   return result;
 }

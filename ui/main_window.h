@@ -167,7 +167,8 @@ class TMainForm : public QMainWindow, public IEditorHost {
   std::vector<QToolBar*> toolBars_;
   std::vector<std::string> macroPaths_;
   QObject* tooltipFilter_ = nullptr;
-  int busy_ = 0;              // commands of this window in progress
+  int busy_ = 0;
+  int refreshes_ = 0;          // grid refreshes so far              // commands of this window in progress
   bool closePending_ = false;  // a close asked while busy, repeated once idle
   bool shutDown_ = false;
 };

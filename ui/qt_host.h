@@ -62,8 +62,7 @@ class TQtHost : public IHostServices {
   std::string ProgramPath() const override { return programPath_; }
   void PostDataMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
 
-  // Several existing files at once; false when cancelled or none was chosen.
-  virtual bool ChooseOpenFiles(const FileDialog& dialog, std::vector<std::string>& paths);
+  bool ChooseOpenFiles(const FileDialog& dialog, std::vector<std::string>& paths) override;
   // Opens a file with the desktop's program for it ("open" of the shell).
   virtual void OpenWithShell(const std::string& path);
 

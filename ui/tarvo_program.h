@@ -39,6 +39,8 @@ class TTarvoProgram {
 
   TEngine& Engine() { return *engine_; }
   TMainForm& Window() { return *window_; }
+  // The storage layer (the storage browser binds its views to it).
+  TStorageModule& StorageModule() { return *storage_; }
 
  private:
   TStartupOptions options_;

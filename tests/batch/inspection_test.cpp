@@ -93,11 +93,12 @@ TEST_F(Kvrbatch, FunctionsCarryTheMenuCaptionsAndWriteNothing) {
   EXPECT_NE(text.out.find("Импорт из CSV"), std::string::npos);
 
   const json doc = json::parse(Run({"--functions", "--json"}).out);
-  ASSERT_EQ(doc.size(), 2u);
+  ASSERT_EQ(doc.size(), 3u);
   EXPECT_EQ(doc[0]["module"], "\\Modules\\exmod.dll");
-  EXPECT_EQ(doc[1]["module"], "\\Modules\\pairops.dll");
+  EXPECT_EQ(doc[1]["module"], "\\Modules\\las.dll");
+  EXPECT_EQ(doc[2]["module"], "\\Modules\\pairops.dll");
   bool found = false;
-  for (const auto& f : doc[1]["functions"]) found = found || f["name"] == "EFSumm";
+  for (const auto& f : doc[2]["functions"]) found = found || f["name"] == "EFSumm";
   EXPECT_TRUE(found);
   EXPECT_EQ(Snapshot(app_), before);
 

@@ -41,6 +41,11 @@ TEST(TKVRList, MarkedCountFollowsMarksAndRemovals) {
   list.Remove(list.FindByName("C"));
   EXPECT_EQ(list.MarkedCount, 0);
   EXPECT_EQ(list.GetMarked(0), nullptr);
+  list.SetMarked(0, true);
+  list.Clear();
+  EXPECT_EQ(list.MarkedCount, 0);
+  list.AddNew("D", "");
+  EXPECT_EQ(list.GetMarked(0), nullptr);
 }
 
 TEST(TKVRList, MoveShiftsTheOthers) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -98,6 +100,31 @@ TEST(NumberFormat, FloatToStrExactRoundTrips) {
   for (double v : {0.1, 1.0 / 3, 5e-324, 1.7976931348623157e308, -123.456e-10, 0.0}) {
     const std::string s = FloatToStrExact(v);
     EXPECT_EQ(StrToFloat(s), v) << s;
+  }
+}
+
+// The buffer form writes exactly what std::to_chars writes (its own fast path for short
+// decimals included): decimals of every length and magnitude, and arbitrary bit patterns.
+TEST(NumberFormat, FloatToCharsExactIsTheShortestRoundTripText) {
+  std::mt19937_64 random(15);
+  const auto check = [](double v) {
+    char expected[64], actual[64];
+    const std::string want(expected, std::to_chars(expected, expected + sizeof expected, v).ptr);
+    ASSERT_EQ(std::string(actual, FloatToCharsExact(actual, v)), want) << want;
+  };
+  for (double v : {1.0, 100.0, 1200.0, 1e5, 123456.0, 1e14, 999999999999999.0, 1e15, 0.5, 0.001, 0.0001, 0.00123,
+                   1e-8, 1.5e-7, 50.1234, -999.25, -0.125, 0.1, 0.30000000000000004, 1670.875, 9007199254740993.0})
+    check(v);
+  for (int i = 0; i < 200000; ++i) {
+    const int decimals = static_cast<int>(random() % 10);
+    const double scale = std::pow(10.0, static_cast<int>(random() % 16) - 4);
+    const double v = std::round(static_cast<double>(random() % 100000000) / 1e4 * scale * std::pow(10.0, decimals)) /
+                     std::pow(10.0, decimals) * (random() % 2 ? 1 : -1);
+    check(v);
+    double bits;
+    const uint64_t raw = random();
+    std::memcpy(&bits, &raw, sizeof bits);
+    if (std::isfinite(bits)) check(bits);
   }
 }
 

@@ -1,5 +1,5 @@
 // The translation file shipped in the application folder covers every function of the
-// two modules of the system, so operators never see bare export names in the menu.
+// modules of the system, so operators never see bare export names in the menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +32,7 @@ const ShippedModule kModules[] = {
       "AFExportTxt", "AFGrad", "AFImportCSV", "AFImportTxt", "AFPrint", "AFPrintEtalon",
       "AFPrintInklData", "AFPrintInklTitle", "AFPrintKVR", "AFPrintTitle", "AFPrintZaglk",
       "AFSave", "AFSaveProtokol", "AFUniteKar", "AFUnitePKVR", "AFUniteRKVR"}},
+    {"las.dll", {"AFExportLAS", "AFImportLAS"}},
 };
 
 const std::string kShipped = std::string(TARVO_APP_BUILD_DIR) + "/Languages/Modules.ini";
@@ -89,7 +90,10 @@ TEST(ShippedTranslations, MenuOverTheBuiltModulesIsFullyTranslated) {
   ASSERT_EQ(menu.Root().Items.size(), std::size(kModules));
   for (const TModuleMenuItem& module : menu.Root().Items) {
     EXPECT_EQ(module.Caption.find(".dll"), std::string::npos) << module.Name;
-    EXPECT_EQ(module.Items.size(), module.Name == "pairops.dll" ? 21u : 22u) << module.Name;
+    size_t exports = 0;
+    for (const ShippedModule& shipped : kModules)
+      if (shipped.file == module.Name) exports = shipped.exports.size();
+    EXPECT_EQ(module.Items.size(), exports) << module.Name;
     for (const TModuleMenuItem& function : module.Items) {
       EXPECT_NE(function.Caption, function.Name) << module.Name;
       EXPECT_NE(function.Hint, function.Caption) << function.Name;

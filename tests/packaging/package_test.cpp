@@ -54,7 +54,8 @@ class DebianPackage : public ::testing::Test {
 // One test, so the package is built once.
 TEST_F(DebianPackage, HoldsEverythingAndItsKvrbatchRunsAMacro) {
   for (const char* file : {"kvrbatch", "stbak", "lib/libkvrcore.so", "Modules/pairops.dll", "Modules/exmod.dll",
-                           "Languages/Modules.ini", "Help/index.html", "tarvo-kvr.svg", "tarvo-kvr.desktop"})
+                           "Modules/las.dll", "Languages/Modules.ini", "Help/index.html", "tarvo-kvr.svg",
+                           "tarvo-kvr.desktop"})
     EXPECT_TRUE(fs::is_regular_file(app_ / file)) << file;
   EXPECT_EQ(ReadFile(root_ / "usr/bin/kvrbatch"), "#!/bin/sh\n"
                                                   "# Starts kvrbatch from the application folder, which it finds beside itself.\n"

@@ -10,6 +10,8 @@
 #include "core/ini_file.h"
 #include "engine/engine_state.h"
 #include "engine/message_table.h"
+#include "storage/cmd/storage_module.h"
+#include "storage/storage_fixture.h"
 #include "ui/insert_form.h"
 #include "ui_fixture.h"
 
@@ -144,6 +146,29 @@ TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {
   EXPECT_FALSE(Engine().Settings().Hints);
   EXPECT_EQ(Engine().Settings().SmallestValue, 1E-13);  // the values in memory stay
   EXPECT_FALSE(Enabled("LoadStorage"));
+}
+
+// Needs the private storage server of scripts/test.sh; fails when it cannot be reached.
+TEST_F(UiTest, SettingsDialogConnectsToTheStorageServer) {
+  ASSERT_TRUE(Start());
+  const TestServer server = TestServer::FromEnv();
+  const std::string db = TestDatabaseName("ui");
+  WhenModal([&](QWidget* dialog) {
+    auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+    edit("StorageBDHost")->setText(QString::fromStdString(server.Host));
+    edit("StorageDBPort")->setText(QString::number(server.Port));
+    edit("StorageBDLogin")->setText(QString::fromStdString(server.User));
+    edit("StorageBDPassword")->setText(QString::fromStdString(server.Password));
+    edit("StorageBDName")->setText(QString::fromStdString(db));
+    dialog->findChild<QPushButton*>("OkButton")->click();
+  });
+  host.messages.clear();
+  Trigger("Options");
+  EXPECT_TRUE(Engine().StorageConnected())
+      << "the storage test server at " << server.Host << ":" << server.Port
+      << " cannot be reached (scripts/storage-server.sh start; eval \"$(scripts/storage-server.sh env)\")";
+  EXPECT_TRUE(host.messages.empty());
+  if (Engine().StorageConnected()) program->StorageModule().Storage().Execute({"DROP DATABASE IF EXISTS " + db});
 }
 
 TEST_F(UiTest, AboutBoxShowsTheCaption) {

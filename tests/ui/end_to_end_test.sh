@@ -39,10 +39,25 @@ wait_window() {
   done
   return 1
 }
-key() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
+# xdotool is tried again when it could not open the display (then it sent nothing).
+key() {
+  for _ in 1 2 3; do xdotool key --clearmodifiers --delay 80 "$@" 2>/dev/null && break; sleep 0.2; done
+  sleep 0.3
+}
 
-"$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
-PID=$!
+# The virtual display now and then refuses a connection on a loaded machine: a program
+# that could not open it is started again.
+display_refused() { grep -q "could not connect to display" "$1" 2>/dev/null; }
+start_program() {
+  for _ in 1 2 3; do
+    "$APP/TarvoKVR" -d >"$WORK/program.log" 2>&1 &
+    PID=$!
+    sleep 1
+    if kill -0 "$PID" 2>/dev/null || ! display_refused "$WORK/program.log"; then return 0; fi
+    wait "$PID" 2>/dev/null
+  done
+}
+start_program
 
 # Without a storage server the connection error comes first: OK closes it (pressed
 # again while it stays, in case a key was lost).
@@ -63,8 +78,12 @@ xdotool windowfocus --sync "$MAIN"
 sleep 0.5
 
 # A second start brings the first window to the front and exits 0 without a window.
-timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
-[ $? -eq 0 ] || fail "the second start did not exit with 0"
+for _ in 1 2 3; do
+  timeout 20 "$APP/TarvoKVR" -d >"$WORK/second.log" 2>&1
+  SECOND=$?
+  display_refused "$WORK/second.log" || break
+done
+[ "$SECOND" -eq 0 ] || fail "the second start did not exit with 0 but $SECOND: $(cat "$WORK/second.log")"
 kill -0 "$PID" 2>/dev/null || fail "the first program ended at the second start"
 [ "$(xdotool search --onlyvisible --name "^$CAPTION\$" | wc -l)" -eq 1 ] || fail "a second main window"
 BASE="$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)"
