@@ -107,10 +107,12 @@ void TMainChart::SetEditMode(bool on) {
 }
 
 void TMainChart::ZoomToPixels(const QRect& rect) {
-  const QRect r = rect.normalized();
-  if (r.width() < kMinZoomPixels || r.height() < kMinZoomPixels) return;
-  xAxis->setRange(xAxis->pixelToCoord(r.left()), xAxis->pixelToCoord(r.right()));
-  yAxis->setRange(yAxis->pixelToCoord(r.bottom()), yAxis->pixelToCoord(r.top()));
+  // The rectangle's corners as the mouse gave them; it spans at least 4 pixels each way.
+  const int left = std::min(rect.left(), rect.right()), right = std::max(rect.left(), rect.right());
+  const int top = std::min(rect.top(), rect.bottom()), bottom = std::max(rect.top(), rect.bottom());
+  if (right - left < kMinZoomPixels || bottom - top < kMinZoomPixels) return;
+  xAxis->setRange(xAxis->pixelToCoord(left), xAxis->pixelToCoord(right));
+  yAxis->setRange(yAxis->pixelToCoord(bottom), yAxis->pixelToCoord(top));
   zoomed_ = true;
   replot(rpQueuedReplot);
   emit zoomed();
@@ -145,12 +147,14 @@ void TMainChart::MoveCursorTo(double x) {
   emit cursorMoved(index);
 }
 
-void TMainChart::RectAccepted(const QRect& rect, QMouseEvent* event) {
-  if (event != nullptr && event->pos().x() < pressPos_.x()) {
-    if (std::abs(event->pos().x() - pressPos_.x()) >= kMinZoomPixels) UndoZoom();
+void TMainChart::RectAccepted(const QRect&, QMouseEvent* event) {
+  if (event == nullptr) return;
+  const QPoint end = event->pos();
+  if (end.x() < pressPos_.x()) {
+    if (pressPos_.x() - end.x() >= kMinZoomPixels) UndoZoom();
     return;
   }
-  ZoomToPixels(rect);
+  ZoomToPixels(QRect(pressPos_, end));
 }
 
 void TMainChart::DragTo(const QPoint& pos) {

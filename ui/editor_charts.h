@@ -52,7 +52,8 @@ class TMainChart : public TCurveChart {
   bool EditMode() const { return editMode_; }
   bool Zoomed() const { return zoomed_; }
   bool Dragging() const { return dragging_; }
-  // Zooms the axes to the pixel rectangle (as a mouse drag does) or undoes the zoom.
+  // Zooms the axes to the rectangle between two pixel corners (QRect(press, release)),
+  // as a mouse drag does, when it spans at least 4 pixels each way.
   void ZoomToPixels(const QRect& rect);
   void UndoZoom();
 

@@ -287,8 +287,7 @@ void TKVRForm::CreateActions() {
   toolBar->addSeparator();
   toolBar->addActions({addAttr, delAttr});
   toolBar->addSeparator();
-  toolBar->addActions({refresh, apply, edit});
-  toolBar->widgetForAction(edit)->setVisible(false);  // edit mode is reached by Ctrl+E
+  toolBar->addActions({refresh, apply});  // edit mode has no button: Ctrl+E
   toolBar->addAction(copy);
 
   pointsTable_->addActions({add, del, refresh, apply, copy});
@@ -625,6 +624,14 @@ void EditKVRModal(TMainForm& window, TKVR& kvr) {
   form->setWindowModality(Qt::ApplicationModal);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->resize(900, 600);
+  // A modal window has no child-window frame to close it from: Ctrl+W (Ctrl+F4) does.
+  auto* close = new QAction("Закрыть", form);
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+  if (!keys.contains(QKeySequence("Ctrl+W"))) keys.append(QKeySequence("Ctrl+W"));
+  close->setShortcuts(keys);
+  close->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(close, &QAction::triggered, form, &QWidget::close);
+  form->addAction(close);
   QEventLoop loop;
   QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
   form->show();

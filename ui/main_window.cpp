@@ -186,6 +186,8 @@ TMainForm::TMainForm(TEngine& engine, TQtHost& host)
 }
 
 TMainForm::~TMainForm() {
+  // Child windows closed while the window is taken apart must not reach its members.
+  mdi_->disconnect();
   if (tooltipFilter_ != nullptr) qApp->removeEventFilter(tooltipFilter_);
   host_.SetMainWindow(nullptr, {}, {});
   engine_.AttachEditors(nullptr);

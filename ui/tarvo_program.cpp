@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "engine/message_table.h"
+#include "gx/gx_module.h"
 #include "storage/cmd/storage_module.h"
 #include "ui/main_window.h"
 #include "ui/engine_view.h"
@@ -24,8 +25,10 @@ void SetUpApplication(QApplication& app) {
 }
 
 TTarvoProgram::TTarvoProgram(std::string appFolder, const TStartupOptions& options, TQtHost& host)
-    : options_(options), host_(host), engine_(std::make_unique<TEngine>(std::move(appFolder), host)) {
+    : options_(options), host_(host), gx_(std::make_unique<TQtGXLink>()),
+      engine_(std::make_unique<TEngine>(std::move(appFolder), host)) {
   RestrictedMode(*engine_) = !options.Developer;
+  engine_->AttachGX(gx_.get());
   storage_ = std::make_unique<TStorageModule>(*engine_);
   engine_->AttachStorage(storage_.get());
 }

@@ -8,6 +8,7 @@
 class QApplication;
 
 namespace tarvo {
+class TQtGXLink;
 class TStorageModule;
 }
 
@@ -38,6 +39,7 @@ class TTarvoProgram {
   bool Start();
 
   TEngine& Engine() { return *engine_; }
+  TQtGXLink& GX() { return *gx_; }
   TMainForm& Window() { return *window_; }
   // The storage layer (the storage browser binds its views to it).
   TStorageModule& StorageModule() { return *storage_; }
@@ -45,6 +47,7 @@ class TTarvoProgram {
  private:
   TStartupOptions options_;
   TQtHost& host_;
+  std::unique_ptr<TQtGXLink> gx_;  // outlives the engine that calls it
   std::unique_ptr<TEngine> engine_;
   std::unique_ptr<TStorageModule> storage_;
   std::unique_ptr<TQtValueDialogs> valueDialogs_;

@@ -6,6 +6,7 @@
 #include "core/axis_format.h"
 #include "core/kvr.h"
 #include "gx/kvr_curve.h"
+#include "gx_app.h"
 
 namespace tarvo {
 namespace {
@@ -15,10 +16,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class KVRCurve : public ::testing::Test {
  protected:
-  int argc_ = 1;
-  char arg0_[8] = "gx";
-  char* argv_[1] = {arg0_};
-  QApplication app_{argc_, argv_};
+  QApplication& app_ = testing::GxApp();  // before any widget
   QCustomPlot plot_;
   QCPGraph* graph_ = plot_.addGraph();
 };

@@ -3,7 +3,10 @@
 # of the application folder, runs a macro from the macro menu with the keyboard, checks
 # that a second start only brings the first window to the front, closes the window,
 # answers the exit question and checks the project folder that was saved.
-# Usage: end_to_end_test.sh BUILD_APP_DIR
+# With DEMO_PROJECT (the demo_project program) the project starts with a 143,999-point
+# KVR, and a second run opens it in the KVR editor (IEditKVR from a start-up macro),
+# zooms with a mouse drag and closes the editor, in bounded time.
+# Usage: end_to_end_test.sh BUILD_APP_DIR [DEMO_PROJECT]
 set -uo pipefail
 
 if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
@@ -11,6 +14,7 @@ if [ -z "${TARVO_E2E_INSIDE:-}" ]; then
   trap '[ -n "${TARVO_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
   cp -a "$1" "$WORK/app" || exit 1
   rm -rf "$WORK/app/Projects" "$WORK/app/TarvoKVR.ini"
+  if [ -n "${2:-}" ]; then "$2" "$WORK/app/Projects" || exit 1; export E2E_BIG=1; fi
   mkdir -p "$WORK/app/Macro" "$WORK/tmp"
   printf 'Создаёт два KVR\r\n<--- Begin Macro --->\r\nIInsertConst(7)\r\nICreateKVR(E2E,end to end)\r\n' \
     >"$WORK/app/Macro/e2e.mrs"
@@ -145,4 +149,52 @@ PROJECT="$APP/Projects"
 [ -f "$PROJECT/kvrcount" ] || fail "no project saved"
 grep -q "E2E" "$PROJECT/0.kvr" || fail "0.kvr is not the KVR the macro created last"
 grep -q "Const=7" "$PROJECT/1.kvr" || fail "1.kvr is not the constant"
+
+# The KVR editor on the 143,999-point KVR "Big" (now at index 2), modal from a start-up
+# macro: it must show within the time bound, zoom by a mouse drag on its chart, and
+# close with Ctrl+W; the macro then ends and the main window appears.
+if [ -n "${E2E_BIG:-}" ]; then
+  printf 'Открывает редактор\r\n<--- Begin Macro --->\r\nIEditKVR(2)\r\n' >"$APP/Macro/edit.mrs"
+  START=$(date +%s%N)
+  "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 &
+  PID=$!
+  EDITOR=""
+  for _ in $(seq 300); do
+    ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)"
+    if [ -n "$ERR" ]; then xdotool windowfocus --sync "$ERR" 2>/dev/null && key Return; continue; fi
+    EDITOR="$(xdotool search --onlyvisible --name '^Big$' 2>/dev/null | head -1)"
+    [ -n "$EDITOR" ] && break
+    kill -0 "$PID" 2>/dev/null || fail "the program ended before the editor: $(cat "$WORK/program2.log")"
+    sleep 0.1
+  done
+  [ -n "$EDITOR" ] || fail "the editor of Big did not appear"
+  OPENED=$(( ($(date +%s%N) - START) / 1000000 ))
+  echo "program start to editor shown: $OPENED ms"
+  [ "$OPENED" -lt 20000 ] || fail "the editor took $OPENED ms to appear"
+  xdotool windowmove "$EDITOR" 0 0 windowsize "$EDITOR" 1200 800
+  sleep 0.5
+  xdotool windowfocus --sync "$EDITOR"
+  key ctrl+Tab  # the graphic page
+  sleep 0.5
+  import -window root "$WORK/before.png"
+  START=$(date +%s%N)
+  xdotool mousemove 300 220 mousedown 1 mousemove 500 300 mousemove 700 420 mouseup 1
+  sleep 1
+  import -window root "$WORK/after.png"
+  [ -n "${TARVO_SHOT_EDITOR:-}" ] && cp "$WORK/after.png" "$TARVO_SHOT_EDITOR"
+  DIFF="$(compare -metric AE "$WORK/before.png" "$WORK/after.png" /dev/null 2>&1 || true)"
+  [ "${DIFF%% *}" -gt 5000 ] 2>/dev/null || fail "the chart did not change after the drag ($DIFF pixels)"
+  xdotool windowfocus --sync "$EDITOR"
+  key ctrl+w
+  MAIN=""
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Big$' >/dev/null 2>&1 || {
+      MAIN="$(xdotool search --onlyvisible --name "^$CAPTION\$" 2>/dev/null | head -1)"; [ -n "$MAIN" ] && break; }
+    sleep 0.1
+  done
+  [ -n "$MAIN" ] || fail "the editor did not close, or the main window did not follow"
+  CLOSED=$(( ($(date +%s%N) - START) / 1000000 ))
+  echo "zoom and close: $CLOSED ms"
+  kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null
+fi
 echo "PASS"

@@ -47,7 +47,7 @@ TEST_F(UiTest, EnablingTableOfMarksAndEmptyList) {
     EXPECT_FALSE(Enabled(name)) << name;
   EXPECT_TRUE(Enabled("NewKVR"));
   // The parts of later windows stay disabled.
-  for (const char* name : {"EditKVR", "Storage", "LoadStorage", "ShowMacroslist", "NewMacros", "StartDinamikA"})
+  for (const char* name : {"Storage", "LoadStorage", "ShowMacroslist", "NewMacros", "StartDinamikA"})
     EXPECT_FALSE(Enabled(name)) << name;
 
   Fill({"A", "B"});
