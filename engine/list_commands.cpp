@@ -22,8 +22,7 @@ int32_t CreateKVR(TEngine& e, const TCommandArgs& a) {
 int32_t DeleteKVR(TEngine& e, const TCommandArgs&) {
   TKVRList& list = e.List();
   while (TKVR* marked = list.GetMarked(0)) list.Remove(marked);
-  if (IEditorHost* editors = e.Editors()) editors->CloseEditorsNotIn(list);
-  return 0;
+  return 0;  // the dispatcher closes the editors of the removed KVRs
 }
 
 int32_t SelectKVR(TEngine& e, const TCommandArgs& a) {

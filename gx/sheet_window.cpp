@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -230,7 +231,8 @@ bool TSheetWindow::eventFilter(QObject* watched, QEvent* event) {
 
 template <typename Save>
 bool TSheetWindow::Export(bool exact, Save save) {
-  if (exact) {
+  if (exact) {  // seconds for 8 full tracks: the operator sees that it works
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (host_ != nullptr) host_->ShowProgress("Вывод всех точек...", 0);
     for (int i = 0; i < plot_->graphCount(); ++i) plot_->graph(i)->setAdaptiveSampling(false);
   }
@@ -238,6 +240,7 @@ bool TSheetWindow::Export(bool exact, Save save) {
   if (exact) {
     for (int i = 0; i < plot_->graphCount(); ++i) plot_->graph(i)->setAdaptiveSampling(true);
     if (host_ != nullptr) host_->ShowProgress("", -1);
+    QApplication::restoreOverrideCursor();
   }
   return ok;
 }

@@ -39,8 +39,8 @@ void SheetOpen(benchmark::State& state) {
     TSheetWindow window(plan, nullptr);
     window.resize(1200, 800);
     window.show();
-    QApplication::processEvents();
-    window.Plot()->replot(QCustomPlot::rpImmediateRefresh);
+    QApplication::processEvents();  // the first replot (queued by the resize) and paint
+    state.counters["replot_ms"] = window.Plot()->replotTime();  // > 0: it was drawn
   }
 }
 BENCHMARK(SheetOpen)->Unit(benchmark::kMillisecond);

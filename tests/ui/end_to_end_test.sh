@@ -156,15 +156,19 @@ grep -q "Const=7" "$PROJECT/1.kvr" || fail "1.kvr is not the constant"
 if [ -n "${E2E_BIG:-}" ]; then
   printf 'Открывает редактор\r\n<--- Begin Macro --->\r\nIEditKVR(2)\r\n' >"$APP/Macro/edit.mrs"
   START=$(date +%s%N)
-  "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 &
-  PID=$!
+  launch_editor() { "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 & PID=$!; }
+  launch_editor
   EDITOR=""
+  TRIES=1
   for _ in $(seq 300); do
     ERR="$(xdotool search --onlyvisible --name '^Ошибка !$' 2>/dev/null | head -1)"
     if [ -n "$ERR" ]; then xdotool windowfocus --sync "$ERR" 2>/dev/null && key Return; continue; fi
     EDITOR="$(xdotool search --onlyvisible --name '^Big$' 2>/dev/null | head -1)"
     [ -n "$EDITOR" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the program ended before the editor: $(cat "$WORK/program2.log")"
+    if ! kill -0 "$PID" 2>/dev/null; then
+      display_refused "$WORK/program2.log" && [ "$TRIES" -lt 3 ] || fail "the program ended before the editor: $(cat "$WORK/program2.log")"
+      TRIES=$((TRIES + 1)); launch_editor
+    fi
     sleep 0.1
   done
   [ -n "$EDITOR" ] || fail "the editor of Big did not appear"
@@ -178,7 +182,10 @@ if [ -n "${E2E_BIG:-}" ]; then
   sleep 0.5
   import -window root "$WORK/before.png"
   START=$(date +%s%N)
-  xdotool mousemove 300 220 mousedown 1 mousemove 500 300 mousemove 700 420 mouseup 1
+  for _ in 1 2 3; do
+    xdotool mousemove 300 220 mousedown 1 mousemove 500 300 mousemove 700 420 mouseup 1 2>/dev/null && break
+    sleep 0.2
+  done
   sleep 1
   import -window root "$WORK/after.png"
   [ -n "${TARVO_SHOT_EDITOR:-}" ] && cp "$WORK/after.png" "$TARVO_SHOT_EDITOR"
