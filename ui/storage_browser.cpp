@@ -1,6 +1,7 @@
 #include "ui/storage_browser.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
