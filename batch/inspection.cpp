@@ -177,7 +177,7 @@ void PrintList(const TKVRList& list, std::ostream& out, bool json) {
                   xRange});
   }
   table.Print(out);
-  out << list.Count() << " KVR, " << list.MarkedCount << " marked\n";
+  out << list.Count() << " KVR, " << list.MarkedCount() << " marked\n";
 }
 
 void PrintKVR(const TKVRList& list, int index, TPointRange range, std::ostream& out, bool json) {

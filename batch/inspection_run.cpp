@@ -51,7 +51,7 @@ int InspectStorage(const TBatchOptions& options, TEngine& engine, std::ostream& 
   } catch (const std::exception&) {
     // an unreadable settings file gives the defaults, as at start-up
   }
-  const StorageSettings& s = settings.Storage;
+  const TStorageSettings& s = settings.Storage;
   if (!storage.Connect(s)) {
     err << "kvrbatch: cannot connect to the storage " << s.Login << "@" << s.Host << ":" << s.Port << "/"
         << s.Name << ": " << storage.Storage().LastConnectError() << '\n';

@@ -21,16 +21,61 @@ function(tarvo_program target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
 endfunction()
 
-# A module library keeps its historical file name (pairops.dll) on every platform,
-# so macro files and translation files written at the stations work unchanged.
+# Adds the module contract's version function (KVRModuleAbiVersion) to a module
+# library; the host refuses libraries without it.
+function(tarvo_module_abi target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core/abi/module_abi_version.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Builds a module library:
+#   tarvo_module(<target> <file name> EXPORTS <list file> [OUTPUT_DIRECTORY <dir>])
+# The library keeps its historical file name (pairops.dll) on every platform, so macro
+# files and translation files written at the stations work unchanged. <list file> names
+# the module functions, one per line ("#" starts a comment); the library exports those
+# and KVRModuleAbiVersion, nothing else. Without OUTPUT_DIRECTORY the library goes to
+# the application folder's Modules and is installed; every module built here is
+# recorded (file, list) in the global property TARVO_MODULES for the export check.
 function(tarvo_module target file_name)
+  cmake_parse_arguments(M "" "EXPORTS;OUTPUT_DIRECTORY" "" ${ARGN})
+  if(NOT M_EXPORTS)
+    message(FATAL_ERROR "tarvo_module(${target}): EXPORTS <list file> is required")
+  endif()
+  get_filename_component(exports ${M_EXPORTS} ABSOLUTE)
+  file(STRINGS ${exports} lines)
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      list(APPEND names ${line})
+    endif()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "tarvo_module(${target}): ${exports} names no function")
+  endif()
+  list(APPEND names KVRModuleAbiVersion)
+  list(JOIN names "; " joined)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}_exports.map)
+  file(CONFIGURE OUTPUT ${map} CONTENT "{\n  global: ${joined};\n  local: *;\n};\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${exports})
+
+  set(dir ${CMAKE_BINARY_DIR}/app/Modules)
+  if(M_OUTPUT_DIRECTORY)
+    set(dir ${M_OUTPUT_DIRECTORY})
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME ${file_name} SUFFIX ".dll"
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/Modules
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../lib")
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
-  install(TARGETS ${target} LIBRARY DESTINATION Modules)
+  tarvo_module_abi(${target})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  set_property(GLOBAL APPEND PROPERTY TARVO_MODULES "${dir}/${file_name}.dll=${exports}")
+  if(NOT M_OUTPUT_DIRECTORY)
+    install(TARGETS ${target} LIBRARY DESTINATION Modules)
+  endif()
 endfunction()
 
 # Adds a GoogleTest program of a layer's tests and registers its cases with CTest.

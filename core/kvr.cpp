@@ -1,17 +1,11 @@
 #include "core/kvr.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tarvo {
 
 TKVR::TKVR(std::string name, int32_t serial, std::string folder, std::string comment)
-    : Serial(serial), Folder(std::move(folder)), Name(std::move(name)), Comment(std::move(comment)) {
-  if (!Folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(Folder, ec);
-  }
-}
+    : Serial(serial), Folder(std::move(folder)), Name(std::move(name)), Comment(std::move(comment)) {}
 
 int TKVR::GetValues(TKVRValues& v) const {
   v.assign(points_.begin(), points_.end());

@@ -1,22 +1,12 @@
 #include "core/kvr_list.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/errors.h"
 
-namespace fs = std::filesystem;
-
 namespace tarvo {
 
-TKVRList::TKVRList(std::string projectFolder) : ProjectFolder(std::move(projectFolder)) {
-  if (ProjectFolder.empty()) return;
-  std::error_code ec;
-  fs::create_directories(ProjectFolder, ec);
-  for (const auto& entry : fs::directory_iterator(ProjectFolder, ec)) {
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".v") fs::remove(entry.path(), ec);
-  }
-}
+TKVRList::TKVRList(std::string projectFolder) : ProjectFolder(std::move(projectFolder)) {}
 
 TKVRList::~TKVRList() = default;
 
@@ -28,7 +18,7 @@ int TKVRList::AddNew(const std::string& name, const std::string& comment) {
 }
 
 void TKVRList::Insert0(std::unique_ptr<TKVR> kvr) {
-  if (kvr->marked_) ++MarkedCount;
+  if (kvr->marked_) ++markedCount_;
   items_.insert(items_.begin(), std::move(kvr));
 }
 
@@ -58,14 +48,14 @@ TKVR* TKVRList::FindByName(const std::string& name) const {
   return nullptr;
 }
 
-void TKVRList::Remove(TKVR* kvr) {
+void TKVRList::Remove(const TKVR* kvr) {
   const int index = IndexOf(kvr);
   if (index >= 0) Delete(index);
 }
 
 void TKVRList::Delete(int index) {
   CheckIndex(index);
-  if (items_[static_cast<size_t>(index)]->marked_) --MarkedCount;
+  if (items_[static_cast<size_t>(index)]->marked_) --markedCount_;
   items_.erase(items_.begin() + index);
 }
 
@@ -82,7 +72,7 @@ void TKVRList::Move(int from, int to) {
 
 void TKVRList::Clear() {
   items_.clear();
-  MarkedCount = 0;
+  markedCount_ = 0;
 }
 
 bool TKVRList::IsMarked(int index) const { return Get(index).marked_; }
@@ -91,7 +81,7 @@ void TKVRList::SetMarked(int index, bool flag) {
   TKVR& k = Get(index);
   if (k.marked_ == flag) return;
   k.marked_ = flag;
-  MarkedCount += flag ? 1 : -1;
+  markedCount_ += flag ? 1 : -1;
 }
 
 TKVR* TKVRList::GetMarked(int n) const {

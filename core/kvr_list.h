@@ -13,11 +13,12 @@ namespace tarvo {
 class IHostServices;
 
 // The working list: owns its KVRs, index 0 is the top (new KVRs go there), counts the
-// marked ones and is kept in the project folder between runs.
+// marked ones and is kept in the project folder between runs. Module functions receive
+// it, so its layout is part of the module contract: change it together with
+// kModuleAbiVersion (core/module_abi.h).
 class KVRCORE_EXPORT TKVRList {
  public:
-  // Stores the folder (ending with a path separator); when not empty creates it with
-  // all missing parents and deletes every "*.v" file in it.
+  // Stores the folder (ending with a path separator); touches no file.
   explicit TKVRList(std::string projectFolder);
   TKVRList(const TKVRList&) = delete;
   TKVRList& operator=(const TKVRList&) = delete;
@@ -39,11 +40,15 @@ class KVRCORE_EXPORT TKVRList {
   int IndexOf(const TKVR* kvr) const;
   // First KVR (lowest index) whose name equals name exactly, or nullptr.
   TKVR* FindByName(const std::string& name) const;
-  void Remove(TKVR* kvr);
+  void Remove(const TKVR* kvr);
   void Delete(int index);
   void Move(int from, int to);
-  void Clear();  // also resets MarkedCount
+  // Destroys every KVR; MarkedCount becomes 0.
+  void Clear();
 
+  // The number of marked KVRs, kept by the list itself through SetMarked, Insert0,
+  // Delete, Remove and Clear.
+  int32_t MarkedCount() const { return markedCount_; }
   bool IsMarked(int index) const;
   void SetMarked(int index, bool flag);
   // N-th marked KVR counting from 0; the last marked one found when fewer are
@@ -54,11 +59,12 @@ class KVRCORE_EXPORT TKVRList {
   // SaveProject writes the new files into a staging subfolder first and moves them in
   // only when all were written, so a failed save (FileError) keeps the old project.
   void SaveProject();
+  // Replaces the list by the project in ProjectFolder. Creates the folder when missing
+  // and first removes the "*.v" files left over in it.
   void LoadProject();
 
   std::string ProjectFolder;
   int32_t SerialCounter = 0;
-  int32_t MarkedCount = 0;
   std::string ProjectName;
   intptr_t MainWindow = 0;
   IHostServices* Application = nullptr;  // host services; modules take the program path here
@@ -66,6 +72,7 @@ class KVRCORE_EXPORT TKVRList {
 
  private:
   void CheckIndex(int index) const;
+  int32_t markedCount_ = 0;
   std::vector<std::unique_ptr<TKVR>> items_;
 };
 

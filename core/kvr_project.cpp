@@ -47,6 +47,13 @@ std::string Trimmed(std::string s) {
   return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
+// Files "*.v" are left-overs of earlier runs that a project load removes.
+void RemoveStaleFiles(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".v") fs::remove(entry.path(), ec);
+}
+
 }  // namespace
 
 void TKVRList::SaveProject() {
@@ -80,9 +87,12 @@ void TKVRList::SaveProject() {
 
 void TKVRList::LoadProject() {
   Clear();
-  MarkedCount = 0;
   const fs::path folder = ProjectFolder.empty() ? fs::path(".") : fs::path(ProjectFolder);
   std::error_code ec;
+  if (!ProjectFolder.empty()) {
+    fs::create_directories(folder, ec);
+    RemoveStaleFiles(folder);
+  }
   if (!fs::exists(folder / kCountFile, ec)) return;
 
   const std::vector<std::string> lines = ReadTextLines((folder / kCountFile).string());
@@ -93,7 +103,6 @@ void TKVRList::LoadProject() {
     const fs::path file = folder / KvrFileName(k);
     if (!fs::exists(file, ec)) {  // an incomplete project is dropped as a whole
       Clear();
-      MarkedCount = 0;
       return;
     }
     int result;

@@ -11,7 +11,7 @@ namespace tarvo {
 // One command of the table as help texts show it.
 struct TCommandListingEntry {
   std::string Name;
-  std::vector<std::string> ArgNames;  // in argument order; empty for none
+  std::vector<std::string> ArgNames;  // in argument order, optional ones in [ ]; empty for none
 };
 
 // Every command of the table in registration order, with its argument names.

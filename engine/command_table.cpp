@@ -7,16 +7,38 @@ namespace tarvo {
 TMDFunctionList::TMDFunctionList() = default;
 TMDFunctionList::~TMDFunctionList() = default;
 
-void TMDFunctionList::Add(std::string name, TCommandHandler handler) {
-  items_.push_back(std::make_unique<TMDFunction>(TMDFunction{std::move(name), std::move(handler)}));
-  TMDFunction* entry = items_.back().get();
-  index_.try_emplace(entry->Name, entry);  // a later duplicate never shadows the first
+TMDFunction* TMDFunctionList::Slot(std::string_view name) {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : it->second;
+}
+
+void TMDFunctionList::Append(TMDFunction entry) {
+  if (Slot(entry.Name) != nullptr)
+    throw CommandTableError("command registered twice: " + entry.Name);
+  items_.push_back(std::make_unique<TMDFunction>(std::move(entry)));
+  TMDFunction* added = items_.back().get();
+  index_.emplace(added->Name, added);
+}
+
+void TMDFunctionList::Reserve(std::string name) { Append(TMDFunction{std::move(name), 0, {}, {}}); }
+
+void TMDFunctionList::Register(TMDFunction entry) {
+  TMDFunction* slot = Slot(entry.Name);
+  if (slot == nullptr) throw CommandTableError("unknown command registered: " + entry.Name);
+  if (slot->Handler) throw CommandTableError("command registered twice: " + entry.Name);
+  if (!entry.Handler) throw CommandTableError("command registered without a handler: " + entry.Name);
+  *slot = std::move(entry);
+}
+
+void TMDFunctionList::Add(TMDFunction entry) {
+  if (!entry.Handler) throw CommandTableError("command added without a handler: " + entry.Name);
+  Append(std::move(entry));
 }
 
 bool TMDFunctionList::Bind(std::string_view name, TCommandHandler handler) {
-  auto it = index_.find(name);
-  if (it == index_.end()) return false;
-  it->second->Handler = std::move(handler);
+  TMDFunction* slot = Slot(name);
+  if (slot == nullptr) return false;
+  slot->Handler = std::move(handler);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/host_services.h"
 #include "core/kvr_list.h"
+#include "core/message_table.h"
 #include "engine/editor_host.h"
 #include "engine/engine.h"
 
@@ -46,8 +47,8 @@ std::string_view ArgumentText(std::string_view line, std::string_view name) {
 }  // namespace
 
 int32_t TEngine::RunCommand(const std::string& name, const TCommandArgs& args) {
-  if (!state_.RunIfTruePending) return Dispatch(name, args);
-  state_.RunIfTruePending = false;
+  if (!state_.Macro.RunIfTruePending) return Dispatch(name, args);
+  state_.Macro.RunIfTruePending = false;
   TCommandArgs wrapped;
   wrapped.reserve(args.size() + 1);
   wrapped.push_back(name);
@@ -57,14 +58,14 @@ int32_t TEngine::RunCommand(const std::string& name, const TCommandArgs& args) {
 
 int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
   const std::string line = CommandLineText(name, args);
-  const bool debug = state_.DebugLog;
+  const bool debug = state_.Debug.On;
   const bool isMacro = name == kRunMacro;
   try {
     Clock::time_point start;
     if (debug) {
       if (isMacro) {
-        state_.DebugLines.Add(state_.DebugIndent, "BEGIN MACRO (", ArgumentText(line, name), ")");
-        state_.DebugIndent += "  ";
+        state_.Debug.Lines.Add(state_.Debug.Indent, "BEGIN MACRO (", ArgumentText(line, name), ")");
+        state_.Debug.Indent += "  ";
       }
       start = Clock::now();
     }
@@ -73,17 +74,20 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
     const TMDFunction* entry = commands_.Find(name);
     if (entry == nullptr || !entry->Handler)
       throw TarvoError("Нет такой команды: " + std::string(name));
+    if (args.size() < static_cast<size_t>(entry->MinArgs))
+      throw TarvoError(std::string(name) + ": не хватает аргументов (нужно " +
+                       std::to_string(entry->MinArgs) + ", задано " + std::to_string(args.size()) + ")");
     const int32_t result = entry->Handler(args);
     CloseDetachedEditors();
 
-    if (!state_.MacroRunning && name != kStartDynamic) host_.RefreshList();
-    if (state_.Recording && !state_.NestedRun) state_.RecordedLines.push_back(line);
+    if (!state_.Macro.Running && name != kStartDynamic) host_.RefreshList();
+    if (state_.Recording.On && !state_.Recording.NestedRun) state_.Recording.Lines.push_back(line);
     if (debug) {
       if (!isMacro) {
-        state_.DebugLines.Add(state_.DebugIndent, line, Elapsed(start));
+        state_.Debug.Lines.Add(state_.Debug.Indent, line, Elapsed(start));
       } else {
-        state_.DebugIndent.resize(state_.DebugIndent.size() >= 2 ? state_.DebugIndent.size() - 2 : 0);
-        state_.DebugLines.Add(state_.DebugIndent, "END MACRO (", ArgumentText(line, name), ")",
+        state_.Debug.Indent.resize(state_.Debug.Indent.size() >= 2 ? state_.Debug.Indent.size() - 2 : 0);
+        state_.Debug.Lines.Add(state_.Debug.Indent, "END MACRO (", ArgumentText(line, name), ")",
                               Elapsed(start));
       }
     }
@@ -108,10 +112,10 @@ void TEngine::CloseDetachedEditors() {
 // Any failure of the dispatcher's steps: logged, reported unless suppressed, result -1.
 // A failed IRunMacro keeps the deeper debug indentation it had added.
 int32_t TEngine::Failed(const std::string& line, bool debug) {
-  if (debug) state_.DebugLines.Add(line, " - ERROR");
-  if (!state_.SuppressErrors) {
-    state_.StopFlag = true;
-    host_.ShowMessage("Ошибка выполнения функции: " + line);
+  if (debug) state_.Debug.Lines.Add(line, " - ERROR");
+  if (!state_.Macro.SuppressErrors) {
+    state_.Macro.StopFlag = true;
+    host_.ShowMessage(std::string(MessageText(TMessage::FunctionFailed)) + " " + line);
   }
   return -1;
 }

@@ -20,25 +20,32 @@ int32_t RefreshKVRForm(TEngine& engine, const std::string& indexText) {
   return 0;
 }
 
+int32_t RefreshOneForm(TEngine& engine, const TCommandArgs& a) {
+  return RefreshKVRForm(engine, a[0]);
+}
+
+int32_t RefreshAllForms(TEngine& engine, const TCommandArgs&) {
+  for (int i = 0; i < engine.List().Count(); ++i)
+    if (RefreshKVRForm(engine, std::to_string(i)) != 0) return -1;
+  return 0;
+}
+
+// Modal: a macro line waits until the editor is closed. Without editor windows
+// (headless front ends) the index is still checked and nothing opens.
+int32_t EditKVR(TEngine& engine, const TCommandArgs& a) {
+  TKVR& kvr = engine.List().Get(IndexArg(a, 0));
+  if (IEditorHost* editors = engine.Editors()) editors->EditModal(kvr);
+  return 0;
+}
+
+constexpr TEngineCommand kEditorCommands[] = {
+    {"IRefreshKVRForm", 1, "index", RefreshOneForm},
+    {"IRefreshAllKVRForm", 0, "", RefreshAllForms},
+    {"IEditKVR", 1, "index", EditKVR},
+};
+
 }  // namespace
 
-void BindEditorCommands(TEngine& engine) {
-  TMDFunctionList& table = engine.Commands();
-  table.Bind("IRefreshKVRForm", [&engine](const TCommandArgs& a) {
-    return RefreshKVRForm(engine, Arg(a, 0, "IRefreshKVRForm"));
-  });
-  table.Bind("IRefreshAllKVRForm", [&engine](const TCommandArgs&) {
-    for (int i = 0; i < engine.List().Count(); ++i)
-      if (RefreshKVRForm(engine, std::to_string(i)) != 0) return -1;
-    return 0;
-  });
-  // Modal: a macro line waits until the editor is closed. Without editor windows
-  // (headless front ends) the index is still checked and nothing opens.
-  table.Bind("IEditKVR", [&engine](const TCommandArgs& a) {
-    TKVR& kvr = engine.List().Get(IndexArg(a, 0, "IEditKVR"));
-    if (IEditorHost* editors = engine.Editors()) editors->EditModal(kvr);
-    return 0;
-  });
-}
+void BindEditorCommands(TEngine& engine) { RegisterEngineCommands(engine, kEditorCommands); }
 
 }  // namespace tarvo::detail

@@ -25,8 +25,8 @@ TEngine::TEngine(std::string appFolder, IHostServices& host)
       list_(std::make_unique<TKVRList>("")),
       projectLock_(std::make_unique<TProjectLock>()),
       noGX_(std::make_unique<TNoGXLink>()) {
-  // The folder is prepared (created, stale files removed) only once Startup holds
-  // its lock, so a second program on the same folder changes nothing.
+  // The folder is prepared (created, stale files removed) by the project load, once
+  // Startup holds its lock, so a second program on the same folder changes nothing.
   list_->ProjectFolder = ProjectFolder();
   list_->Application = &host_;
   detail::RegisterCommandTable(commands_);

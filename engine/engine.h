@@ -112,7 +112,7 @@ class KVRENGINE_EXPORT TEngine {
   // Connects the attached storage (again) with settings; on failure shows "Невозможно
   // подключиться к БД хранилища !..." and leaves the storage unconnected. Returns
   // whether it is connected. False without an attached storage.
-  bool ConnectStorage(const StorageSettings& settings);
+  bool ConnectStorage(const TStorageSettings& settings);
 
  private:
   int32_t Dispatch(std::string_view name, const TCommandArgs& args);

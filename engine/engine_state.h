@@ -1,44 +1,81 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log_lines.h"
 
 namespace tarvo {
 
-// The state the dispatcher, the macro runner, recording and the windows share. One per
-// running program (held by TEngine); touched only on the main thread.
-struct TEngineState {
-  bool DebugLog = false;          // log every command with its duration
-  bool MacroRunning = false;      // no list refresh per command; IInsertValue asks
+// The debug log: one line per command with its duration, written at exit.
+struct TDebugLogState {
+  bool On = false;     // log every command with its duration
+  TLogLines Lines;
+  std::string Indent;  // two blanks per macro run in progress
+};
+
+// Macro recording: the dispatcher appends each command line it ran.
+struct TRecordingState {
+  bool On = false;
+  bool NestedRun = false;  // set by IRunIfTrue around its inner runs: not recorded
+  std::vector<std::string> Lines;
+};
+
+// Macro runs and the dispatcher's failure handling.
+struct TMacroRunState {
+  bool Running = false;           // no list refresh per command; IInsertValue asks
   bool SuppressErrors = false;    // the dispatcher shows no message for a failure
-  bool Recording = false;         // the dispatcher appends each line to RecordedLines
-  bool NestedRun = false;         // set by IRunIfTrue around its inner runs: not recorded
   bool RunIfTruePending = false;  // the next command is wrapped into IRunIfTrue
   bool StopFlag = false;
-  // The reason of the last failure the dispatcher caught ("line: error text"), for
-  // logs; the user sees the dispatcher's fixed message.
-  std::string LastError;
+  // Macro runs currently active (nesting depth), and whether a run refused for going
+  // too deep is unwinding (the runners in between stay quiet).
+  int Depth = 0;
+  bool NestingAborted = false;
+};
 
-  TLogLines DebugLines;
-  std::string DebugIndent;
-  std::vector<std::string> RecordedLines;
+// The dynamic macro and its one-second timer (the timer belongs to the GUI).
+struct TDynamicMacroState {
+  bool Pick = false;
+  bool Busy = false;
+  bool Stopped = false;
+  std::string Macro;
+};
 
-  // Program-wide state of the windows and the dynamic-macro timer.
+// Program-wide state of the windows and their menus.
+struct TWindowsState {
   bool RestrictedMode = true;
-  bool DynamicPick = false;
-  bool DynamicBusy = false;
-  bool DynamicStopped = false;
   bool MenuBusy = false;
   bool MacrosChanged = false;
   int CurrentIndex = -1;
-  std::string DynamicMacro;
+};
 
-  // Macro runs currently active (nesting depth), and whether a run refused for going
-  // too deep is unwinding (the runners in between stay quiet).
-  int MacroDepth = 0;
-  bool NestingAborted = false;
+// The state the dispatcher, the macro runner, recording and the windows share, by
+// concern. One per running program (held by TEngine); touched only on the main thread.
+struct TEngineState {
+  TDebugLogState Debug;
+  TRecordingState Recording;
+  TMacroRunState Macro;
+  TDynamicMacroState Dynamic;
+  TWindowsState Windows;
+  // The reason of the last failure the dispatcher caught ("line: error text"), for
+  // logs; the user sees the dispatcher's fixed message.
+  std::string LastError;
+};
+
+// Sets a value for the life of the scope and restores the one it had however the
+// scope ends. target must outlive the scope.
+template <typename T>
+class TScopedValue {
+ public:
+  TScopedValue(T& target, T value) : target_(target), saved_(std::exchange(target, std::move(value))) {}
+  ~TScopedValue() { target_ = std::move(saved_); }
+  TScopedValue(const TScopedValue&) = delete;
+  TScopedValue& operator=(const TScopedValue&) = delete;
+
+ private:
+  T& target_;
+  T saved_;
 };
 
 // Values the value dialogs share with their commands.

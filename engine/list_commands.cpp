@@ -1,6 +1,3 @@
-#include <array>
-#include <utility>
-
 #include "core/app_paths.h"
 #include "core/host_services.h"
 #include "core/kvr_list.h"
@@ -12,10 +9,8 @@ namespace tarvo::detail {
 
 namespace {
 
-using Handler = int32_t (*)(TEngine&, const TCommandArgs&);
-
 int32_t CreateKVR(TEngine& e, const TCommandArgs& a) {
-  e.List().AddNew(Arg(a, 0, "ICreateKVR"), Arg(a, 1, "ICreateKVR"));
+  e.List().AddNew(a[0], a[1]);
   return 0;
 }
 
@@ -26,12 +21,12 @@ int32_t DeleteKVR(TEngine& e, const TCommandArgs&) {
 }
 
 int32_t SelectKVR(TEngine& e, const TCommandArgs& a) {
-  e.List().SetMarked(IndexArg(a, 0, "ISelectKVR"), true);
+  e.List().SetMarked(IndexArg(a, 0), true);
   return 0;
 }
 
 int32_t DeselectKVR(TEngine& e, const TCommandArgs& a) {
-  e.List().SetMarked(IndexArg(a, 0, "IDeselectKVR"), false);
+  e.List().SetMarked(IndexArg(a, 0), false);
   return 0;
 }
 
@@ -56,13 +51,13 @@ int32_t InvertSelection(TEngine& e, const TCommandArgs&) {
 }
 
 int32_t SaveToFile(TEngine& e, const TCommandArgs& a) {
-  const TKVR& kvr = e.List().Get(IndexArg(a, 0, "ISaveToFile"));
-  kvr.SaveToFile(NativePath(Arg(a, 1, "ISaveToFile")));
+  const TKVR& kvr = e.List().Get(IndexArg(a, 0));
+  kvr.SaveToFile(NativePath(a[1]));
   return 0;
 }
 
 int32_t LoadFromFile(TEngine& e, const TCommandArgs& a) {
-  const std::string& path = Arg(a, 0, "ILoadFromFile");
+  const std::string& path = a[0];
   TKVRList& list = e.List();
   list.AddNew("", "");
   // A file that cannot be read raises here and leaves the empty KVR at the top.
@@ -75,18 +70,18 @@ int32_t LoadFromFile(TEngine& e, const TCommandArgs& a) {
 }
 
 int32_t MoveToFirst(TEngine& e, const TCommandArgs& a) {
-  e.List().Move(IndexArg(a, 0, "IMoveToFirst"), 0);
+  e.List().Move(IndexArg(a, 0), 0);
   return 0;
 }
 
 int32_t MoveToLast(TEngine& e, const TCommandArgs& a) {
   TKVRList& list = e.List();
-  list.Move(IndexArg(a, 0, "IMoveToLast"), list.Count() - 1);
+  list.Move(IndexArg(a, 0), list.Count() - 1);
   return 0;
 }
 
 int32_t Move(TEngine& e, const TCommandArgs& a) {
-  e.List().Move(IndexArg(a, 0, "IMove"), IndexArg(a, 1, "IMove"));
+  e.List().Move(IndexArg(a, 0), IndexArg(a, 1));
   return 0;
 }
 
@@ -101,7 +96,7 @@ void CopyKVR(const TKVR& source, TKVR& clone) {
 // ends at index 0.
 int32_t Clone(TEngine& e, const TCommandArgs&) {
   TKVRList& list = e.List();
-  const int marked = list.MarkedCount;
+  const int marked = list.MarkedCount();
   for (int i = 0; i < marked; ++i) {
     const TKVR* source = list.GetMarked(i);
     list.AddNew(source->Name, source->Comment);
@@ -112,58 +107,46 @@ int32_t Clone(TEngine& e, const TCommandArgs&) {
 
 int32_t DeleteCurrentKVR(TEngine& e, const TCommandArgs& a) {
   TKVRList& list = e.List();
-  const int index = IndexArg(a, 0, "IDeleteCurrentKVR");
+  const int index = IndexArg(a, 0);
   if (IEditorHost* editors = e.Editors()) editors->CloseFirstEditorOf(list.Get(index));
   list.Delete(index);
   return 0;
 }
 
-// The commands that set one header text of the KVR at an index.
-struct HeaderCommand {
-  const char* name;
-  std::string TKVR::*field;
-};
-constexpr std::array<HeaderCommand, 8> kHeaderCommands = {{
-    {"INameKVR", &TKVR::Name},
-    {"ICommentKVR", &TKVR::Comment},
-    {"INameXKVR", &TKVR::XName},
-    {"IDimXKVR", &TKVR::XDim},
-    {"ICommentXKVR", &TKVR::XComment},
-    {"INameYKVR", &TKVR::YName},
-    {"IDimYKVR", &TKVR::YDim},
-    {"ICommentYKVR", &TKVR::YComment},
-}};
+// Sets one header text of the KVR at an index.
+template <std::string TKVR::*Field>
+int32_t SetHeaderText(TEngine& e, const TCommandArgs& a) {
+  e.List().Get(IndexArg(a, 0)).*Field = a[1];
+  return 0;
+}
 
-constexpr std::array<std::pair<const char*, Handler>, 14> kListCommands = {{
-    {"ICreateKVR", CreateKVR},
-    {"IDeleteKVR", DeleteKVR},
-    {"ISelectKVR", SelectKVR},
-    {"IDeselectKVR", DeselectKVR},
-    {"ISelectAllKVR", SelectAll},
-    {"IDeselectAllKVR", DeselectAll},
-    {"IInvertSelection", InvertSelection},
-    {"ISaveToFile", SaveToFile},
-    {"ILoadFromFile", LoadFromFile},
-    {"IMoveToFirst", MoveToFirst},
-    {"IMoveToLast", MoveToLast},
-    {"IMove", Move},
-    {"IClone", Clone},
-    {"IDeleteCurrentKVR", DeleteCurrentKVR},
-}};
+constexpr TEngineCommand kListCommands[] = {
+    {"ICreateKVR", 2, "name,comment", CreateKVR},
+    {"IDeleteKVR", 0, "", DeleteKVR},
+    {"ISelectKVR", 1, "index", SelectKVR},
+    {"IDeselectKVR", 1, "index", DeselectKVR},
+    {"ISelectAllKVR", 0, "", SelectAll},
+    {"IDeselectAllKVR", 0, "", DeselectAll},
+    {"IInvertSelection", 0, "", InvertSelection},
+    {"ISaveToFile", 2, "index,path", SaveToFile},
+    {"ILoadFromFile", 1, "path", LoadFromFile},
+    {"IMoveToFirst", 1, "index", MoveToFirst},
+    {"IMoveToLast", 1, "index", MoveToLast},
+    {"IMove", 2, "from index,to index", Move},
+    {"IClone", 0, "", Clone},
+    {"INameKVR", 2, "index,text", SetHeaderText<&TKVR::Name>},
+    {"ICommentKVR", 2, "index,text", SetHeaderText<&TKVR::Comment>},
+    {"IDeleteCurrentKVR", 1, "index", DeleteCurrentKVR},
+    {"INameXKVR", 2, "index,text", SetHeaderText<&TKVR::XName>},
+    {"IDimXKVR", 2, "index,text", SetHeaderText<&TKVR::XDim>},
+    {"ICommentXKVR", 2, "index,text", SetHeaderText<&TKVR::XComment>},
+    {"INameYKVR", 2, "index,text", SetHeaderText<&TKVR::YName>},
+    {"IDimYKVR", 2, "index,text", SetHeaderText<&TKVR::YDim>},
+    {"ICommentYKVR", 2, "index,text", SetHeaderText<&TKVR::YComment>},
+};
 
 }  // namespace
 
-void BindListCommands(TEngine& engine) {
-  TMDFunctionList& table = engine.Commands();
-  for (const auto& [name, handler] : kListCommands)
-    table.Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
-  for (const HeaderCommand& cmd : kHeaderCommands)
-    table.Bind(cmd.name, [&engine, cmd](const TCommandArgs& a) {
-      const int index = IndexArg(a, 0, cmd.name);
-      const std::string& text = Arg(a, 1, cmd.name);
-      engine.List().Get(index).*cmd.field = text;
-      return 0;
-    });
-}
+void BindListCommands(TEngine& engine) { RegisterEngineCommands(engine, kListCommands); }
 
 }  // namespace tarvo::detail

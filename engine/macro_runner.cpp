@@ -22,40 +22,45 @@ bool IsExitLine(std::string_view line) {
   return true;
 }
 
-// Saves the states a macro run changes and restores them however the run ends.
+// The states a macro run changes, restored however the run ends. Errors are
+// suppressed during the run and shown again after it; the lines of a macro are not
+// recorded, only its IRunMacro.
 class MacroRunScope {
  public:
   explicit MacroRunScope(TEngineState& state)
-      : state_(state), macroRunning_(state.MacroRunning), recording_(state.Recording) {
-    state_.SuppressErrors = true;
-    state_.MacroRunning = true;
-    state_.Recording = false;  // the lines of a macro are not recorded, only its IRunMacro
-    ++state_.MacroDepth;
+      : state_(state), running_(state.Macro.Running, true), recording_(state.Recording.On, false) {
+    state_.Macro.SuppressErrors = true;
+    ++state_.Macro.Depth;
   }
   ~MacroRunScope() {
-    state_.Recording = recording_;
-    state_.MacroRunning = macroRunning_;
-    state_.SuppressErrors = false;
-    if (--state_.MacroDepth == 0) state_.NestingAborted = false;
+    state_.Macro.SuppressErrors = false;
+    if (--state_.Macro.Depth == 0) state_.Macro.NestingAborted = false;
   }
   MacroRunScope(const MacroRunScope&) = delete;
   MacroRunScope& operator=(const MacroRunScope&) = delete;
 
  private:
   TEngineState& state_;
-  bool macroRunning_;
-  bool recording_;
+  TScopedValue<bool> running_;
+  TScopedValue<bool> recording_;
 };
 
+// The runner's box for a failed line: the macro, the line number, the line, and that
+// the macro stopped.
 std::string MacroFailureText(const std::string& macroPath, size_t lineNumber,
                              const TParsedCommand& cmd) {
-  return "Ошибка выполнения макроса: " + macroPath + "\r\n" + "Ошибка в строке №" + " " +
-         std::to_string(lineNumber) + "\r\n" + "Ошибка выполнения функции: " + cmd.Name + "(" +
-         cmd.ArgumentText + ")" + "\r\n\r\n" + "Работа макроса остановлена !";
+  std::string text(MessageText(TMessage::MacroFailed));
+  text += " " + macroPath + "\r\n";
+  text += MessageText(TMessage::FailedLineNumber);
+  text += " " + std::to_string(lineNumber) + "\r\n";
+  text += MessageText(TMessage::FunctionFailed);
+  text += " " + cmd.Name + "(" + cmd.ArgumentText + ")\r\n\r\n";
+  text += MessageText(TMessage::MacroStopped);
+  return text;
 }
 
 int32_t RunIfTrue(TEngine& engine, const TCommandArgs& args) {
-  const std::string& command = Arg(args, 0, "IRunIfTrue");
+  const std::string& command = args[0];
   const TCommandArgs inner(args.begin() + 1, args.end());
   TKVRList& list = engine.List();
   TEngineState& state = engine.State();
@@ -67,19 +72,19 @@ int32_t RunIfTrue(TEngine& engine, const TCommandArgs& args) {
     return top.Count() > 0 && top.Point(0).y > 0;
   };
   while (conditionHolds()) {
-    state.StopFlag = false;
-    const bool nested = state.NestedRun;
-    state.NestedRun = true;
-    const int32_t result = engine.RunCommand(command, inner);
-    state.NestedRun = nested;
+    state.Macro.StopFlag = false;
+    const int32_t result = [&] {
+      TScopedValue<bool> nested(state.Recording.NestedRun, true);
+      return engine.RunCommand(command, inner);
+    }();
     if (result != 0) {
       // A failed repetition ends the loop: repeating it would only fail again,
       // forever, with a message each time.
       engine.Host().ShowMessage("В процессе выполнения возникла ошибка !");
-      state.StopFlag = true;
+      state.Macro.StopFlag = true;
       return -1;
     }
-    if (state.StopFlag) break;  // stopped by the operator
+    if (state.Macro.StopFlag) break;  // stopped by the operator
   }
   return 0;
 }
@@ -92,15 +97,15 @@ std::string TEngine::MacroFile(const std::string& macroPath) const {
 }
 
 int32_t TEngine::RunMacro(const std::string& macroPath) {
-  if (state_.MacroDepth >= kMaxMacroNesting) {
-    if (!state_.NestingAborted) {
-      state_.NestingAborted = true;
+  if (state_.Macro.Depth >= kMaxMacroNesting) {
+    if (!state_.Macro.NestingAborted) {
+      state_.Macro.NestingAborted = true;
       host_.ShowMessage("Макрос " + macroPath + " не запущен: превышена глубина вложенности макросов (" +
                             std::to_string(kMaxMacroNesting) +
                             "). Вероятно, макрос вызывает сам себя.",
                         std::string(kApplicationTitle), IHostServices::Icon::Error);
     }
-    state_.StopFlag = true;
+    state_.Macro.StopFlag = true;
     return -1;
   }
   MacroRunScope scope(state_);
@@ -118,10 +123,10 @@ int32_t TEngine::RunMacro(const std::string& macroPath) {
     const TParsedCommand cmd = ParseCommandLine(line);
     if (RunCommand(cmd.Name, cmd.Args) == 0) continue;
     // While a refused nesting unwinds, only the outermost run shows its box.
-    if (!state_.NestingAborted || state_.MacroDepth == 1)
+    if (!state_.Macro.NestingAborted || state_.Macro.Depth == 1)
       host_.ShowMessage(MacroFailureText(macroPath, i - marker, cmd), std::string(kApplicationTitle),
                         IHostServices::Icon::Information);
-    state_.StopFlag = true;
+    state_.Macro.StopFlag = true;
     return -1;
   }
   return 0;
@@ -130,11 +135,12 @@ int32_t TEngine::RunMacro(const std::string& macroPath) {
 namespace detail {
 
 void BindMacroCommands(TEngine& engine) {
-  TMDFunctionList& table = engine.Commands();
-  table.Bind("IRunMacro", [&engine](const TCommandArgs& args) {
-    return engine.RunMacro(Arg(args, 0, "IRunMacro"));
-  });
-  table.Bind("IRunIfTrue", [&engine](const TCommandArgs& args) { return RunIfTrue(engine, args); });
+  static constexpr TEngineCommand kCommands[] = {
+      {"IRunMacro", 1, "macro path",
+       [](TEngine& e, const TCommandArgs& a) { return e.RunMacro(a[0]); }},
+      {"IRunIfTrue", 1, "command name,argument", RunIfTrue},
+  };
+  RegisterEngineCommands(engine, kCommands);
 }
 
 }  // namespace detail

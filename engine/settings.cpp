@@ -2,12 +2,12 @@
 
 #include "core/ini_file.h"
 #include "core/number_format.h"
+#include "core/storage_settings.h"
 
 namespace tarvo {
 
 namespace {
 constexpr const char* kMain = "Main";
-constexpr const char* kStorage = "StorageDB";
 }  // namespace
 
 TSettings TSettings::Read(const std::string& iniPath) {
@@ -17,12 +17,7 @@ TSettings TSettings::Read(const std::string& iniPath) {
   s.SmallestValue = ini.ReadFloat(kMain, "SmallestVALUE", s.SmallestValue);
   s.Hints = ini.ReadBool(kMain, "Hints", s.Hints);
   s.DebugLog = ini.ReadString(kMain, "Debug", "0") == "1";
-  StorageSettings& db = s.Storage;
-  db.Host = ini.ReadString(kStorage, "Host", db.Host);
-  db.Login = ini.ReadString(kStorage, "Login", db.Login);
-  db.Password = ini.ReadString(kStorage, "Password", db.Password);
-  db.Name = ini.ReadString(kStorage, "Name", db.Name);
-  db.Port = ini.ReadString(kStorage, "Port", db.Port);
+  s.Storage = ReadStorageSettings(ini);
   return s;
 }
 
@@ -41,12 +36,7 @@ void WriteOptions(const std::string& iniPath, const TOptionsInput& input) {
   ini.WriteFloat(kMain, "SmallestVALUE", smallestValue);
   ini.WriteFloat(kMain, "SmallestSTEP", smallestStep);
   ini.WriteBool(kMain, "Hints", input.Hints);
-  const StorageSettings& db = input.Storage;
-  ini.WriteString(kStorage, "Host", db.Host);
-  ini.WriteString(kStorage, "Login", db.Login);
-  ini.WriteString(kStorage, "Password", db.Password);
-  ini.WriteString(kStorage, "Name", db.Name);
-  ini.WriteString(kStorage, "Port", db.Port);
+  WriteStorageSettings(ini, input.Storage);
   ini.UpdateFile();
 }
 

@@ -13,7 +13,7 @@ struct KVRENGINE_EXPORT TSettings {
   double SmallestValue = 1E-13;
   bool Hints = true;
   bool DebugLog = false;  // "Debug" is exactly "1"; never written by the program
-  StorageSettings Storage;
+  TStorageSettings Storage;
 
   // Missing or unreadable values keep their defaults.
   static TSettings Read(const std::string& iniPath);
@@ -27,7 +27,7 @@ struct TOptionsInput {
   std::string SmallestValue;  // texts of the two number edits
   std::string SmallestStep;
   bool Hints = true;
-  StorageSettings Storage;
+  TStorageSettings Storage;
 };
 
 // Writes the settings dialog's values to iniPath ("SmallestVALUE", "SmallestSTEP",

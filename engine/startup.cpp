@@ -19,14 +19,6 @@ namespace {
 constexpr const char* kDebugStart = "---------------------START Debug";
 constexpr const char* kDebugEnd = "---------------------END Debug";
 
-// Files "*.v" are left-overs that a new working list removes from its folder.
-void RemoveStaleFiles(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".v") fs::remove(entry.path(), ec);
-}
-
 TSettings ReadSettingsOrDefaults(const std::string& file) {
   try {
     return TSettings::Read(file);
@@ -41,16 +33,15 @@ void TEngine::Startup() {
   if (started_) return;
   projectLock_->Acquire(ProjectFolder());
   try {
-    RemoveStaleFiles(ProjectFolder());
     tempFolder_ = SystemTempFolder();
     settings_ = ReadSettingsOrDefaults(SettingsFile());
-    state_.DebugLog = settings_.DebugLog;
+    state_.Debug.On = settings_.DebugLog;
 
     if (storage_ != nullptr) ConnectStorage(settings_.Storage);
 
-    if (state_.DebugLog) {
-      state_.DebugLines.Clear();
-      state_.DebugLines.Add(kDebugStart);
+    if (state_.Debug.On) {
+      state_.Debug.Lines.Clear();
+      state_.Debug.Lines.Add(kDebugStart);
     }
 
     list_->ProjectName = "Default";
@@ -70,7 +61,7 @@ void TEngine::Startup() {
   started_ = true;
 }
 
-bool TEngine::ConnectStorage(const StorageSettings& settings) {
+bool TEngine::ConnectStorage(const TStorageSettings& settings) {
   if (storage_ == nullptr) return false;
   try {
     storageConnected_ = storage_->Connect(settings);
@@ -110,7 +101,6 @@ void TEngine::RunStartupOptions(const TStartupOptions& options) {
 
 void TEngine::ReleaseProject() {
   list_->Clear();
-  list_->MarkedCount = 0;
   projectLock_->Release();
 }
 
@@ -139,9 +129,9 @@ void TEngine::Shutdown(bool saveProject) {
   // KVRs made by a module may depend on its code: unload only after they are gone.
   step([&] { modules_->UnloadAll(); });
   step([&] {
-    if (!state_.DebugLog) return;
-    state_.DebugLines.Add(kDebugEnd);
-    WriteTextLines(DebugLogFile(), state_.DebugLines.Lines());
+    if (!state_.Debug.On) return;
+    state_.Debug.Lines.Add(kDebugEnd);
+    WriteTextLines(DebugLogFile(), state_.Debug.Lines.Lines());
   });
   if (firstFailure) std::rethrow_exception(firstFailure);
 }

@@ -51,7 +51,7 @@ TKVR& AddValueKVR(TKVRList& list, const std::string& name, const std::string& co
 // A value that is not a number fails after the KVR was added and named: it stays,
 // without points, as any change a failing command made before its error.
 int32_t InsertConst(TEngine& e, const TCommandArgs& a) {
-  const std::string& value = Arg(a, 0, "IInsertConst");
+  const std::string& value = a[0];
   TKVRList& list = e.List();
   list.AddNew("Const=" + value, "Const");
   list.Get(0).AddXY(0, StrToFloat(value));
@@ -79,10 +79,10 @@ int32_t InsertUserConst(TEngine& e, const TCommandArgs&) {
 }
 
 int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
-  const std::string& kind = Arg(a, 0, "IInsertValue");
-  const std::string& value = Arg(a, 1, "IInsertValue");
-  const std::string& format = Arg(a, 2, "IInsertValue");
-  const std::string& message = Arg(a, 3, "IInsertValue");
+  const std::string& kind = a[0];
+  const std::string& value = a[1];
+  const std::string& format = a[2];
+  const std::string& message = a[3];
   TValueState& values = e.Values();
   values.InsertValueText = value;
   const bool dateTime = format == "DateTime";
@@ -96,7 +96,7 @@ int32_t InsertValue(TEngine& e, const TCommandArgs& a) {
     kvr.Name = "Const=" + value;
     if (!TryStrToFloat(value, y)) y = 0;
   } else {
-    if (e.State().MacroRunning) {
+    if (e.State().Macro.Running) {
       double proposed = 0;
       if (!TryStrToFloat(value, proposed)) proposed = 0;
       IValueDialogs* dialogs = e.ValueDialogs();
@@ -169,14 +169,15 @@ std::string AskValue(IHostServices& host, double proposed, bool dateTime, const 
 namespace detail {
 
 void BindValueCommands(TEngine& engine) {
-  using Handler = int32_t (*)(TEngine&, const TCommandArgs&);
-  const std::pair<const char*, Handler> commands[] = {
-      {"IInsertConst", InsertConst},   {"IInsertUserConst", InsertUserConst},
-      {"IInsertValue", InsertValue},   {"IInsertDate", InsertDate},
-      {"IInsertMessage", InsertMessage},
+  static constexpr TEngineCommand kCommands[] = {
+      {"IInsertConst", 1, "value", InsertConst},
+      {"IInsertUserConst", 0, "", InsertUserConst},
+      {"IInsertValue", 4, "kind,value,format,message", InsertValue},
+      {"IInsertDate", 0, "", InsertDate},
+      // A text with commas arrives split into several arguments; none shows nothing.
+      {"IInsertMessage", 0, "text", InsertMessage},
   };
-  for (const auto& [name, handler] : commands)
-    engine.Commands().Bind(name, [&engine, handler](const TCommandArgs& a) { return handler(engine, a); });
+  RegisterEngineCommands(engine, kCommands);
 }
 
 }  // namespace detail

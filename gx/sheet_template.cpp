@@ -57,7 +57,7 @@ TSheetTemplate ReadSheetTemplate(const std::string& path) {
 TSheetPlan PlanFromList(const TKVRList& list) {
   TSheetPlan plan;
   plan.Title = "Планшет";
-  const bool marked = list.MarkedCount > 0;
+  const bool marked = list.MarkedCount() > 0;
   for (int i = 0; i < list.Count(); ++i) {
     const TKVR& kvr = list.Get(i);
     if ((marked && !list.IsMarked(i)) || kvr.Name == kAutoCanvaCreate) continue;

@@ -1,5 +1,7 @@
 #include "modhost/export_listing.h"
 
+#include "core/module_abi.h"
+
 #include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
@@ -67,6 +69,7 @@ bool IsModuleFunction(const GElf_Sym& symbol, const char* name) {
   if (visibility != STV_DEFAULT && visibility != STV_PROTECTED) return false;
   if (symbol.st_shndx == SHN_UNDEF) return false;
   if (!name || !*name) return false;
+  if (std::string_view(name) == kModuleAbiVersionSymbol) return false;  // the contract's mark
   return std::string_view(name).substr(0, 2) != "_Z";
 }
 

@@ -52,6 +52,12 @@ TModuleCallResult Failure(TModuleCallStatus status, std::string detail = {}) {
   return {status, 1, std::move(detail)};
 }
 
+// True when the library tells the module contract version this host was built with.
+bool BuiltForThisHost(void* handle) {
+  auto version = reinterpret_cast<TModuleAbiVersionFunction>(OwnFunction(handle, kModuleAbiVersionSymbol));
+  return version != nullptr && version() == kModuleAbiVersion;
+}
+
 }  // namespace
 
 const char* ModuleCallStatusName(TModuleCallStatus status) {
@@ -60,6 +66,7 @@ const char* ModuleCallStatusName(TModuleCallStatus status) {
     case TModuleCallStatus::FileNotFound: return "file not found";
     case TModuleCallStatus::DoesNotLoad: return "does not load";
     case TModuleCallStatus::NoSuchFunction: return "no such function";
+    case TModuleCallStatus::WrongAbi: return "built for another module contract";
     case TModuleCallStatus::ModuleRaised: return "module raised an error";
   }
   return "unknown";
@@ -81,9 +88,16 @@ TModuleCallResult TModuleHost::Call(TKVRList& list, const std::string& modulePat
     const std::string fullPath = AppPath(appFolder_, modulePath);
     if (!IsFile(fullPath)) return Failure(TModuleCallStatus::FileNotFound, fullPath);
     dlerror();
-    void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    handles_.push_back(handle);  // an empty entry records a failed load
-    if (!handle) return Failure(TModuleCallStatus::DoesNotLoad, LoaderMessage());
+    TLibrary library(dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library.get()) {
+      libraries_.emplace_back();  // an empty entry records a failed load
+      return Failure(TModuleCallStatus::DoesNotLoad, LoaderMessage());
+    }
+    if (!BuiltForThisHost(library.get())) {
+      libraries_.emplace_back();  // closed again: nothing of it is called
+      return Failure(TModuleCallStatus::WrongAbi, fullPath);
+    }
+    void* handle = libraries_.emplace_back(std::move(library)).get();
     function = OwnFunction(handle, functionName);
     if (!function) return Failure(TModuleCallStatus::NoSuchFunction, fullPath);
   }
@@ -97,25 +111,29 @@ TModuleCallResult TModuleHost::Call(TKVRList& list, const std::string& modulePat
   }
 }
 
+TModuleHost::TLibrary::~TLibrary() { Close(); }
+
+void TModuleHost::TLibrary::Close() {
+  if (handle_) dlclose(std::exchange(handle_, nullptr));
+}
+
 void* TModuleHost::FindLoaded(const std::string& functionName) const {
-  for (void* handle : handles_) {
-    if (!handle) continue;
-    if (void* function = OwnFunction(handle, functionName)) return function;
+  for (const TLibrary& library : libraries_) {
+    if (!library.get()) continue;
+    if (void* function = OwnFunction(library.get(), functionName)) return function;
   }
   return nullptr;
 }
 
 void TModuleHost::UnloadAll() {
-  for (void* handle : handles_) {
-    if (handle) dlclose(handle);
-  }
-  handles_.clear();
+  for (TLibrary& library : libraries_) library.Close();  // in load order
+  libraries_.clear();
 }
 
 std::vector<bool> TModuleHost::LoadedEntries() const {
   std::vector<bool> entries;
-  entries.reserve(handles_.size());
-  for (void* handle : handles_) entries.push_back(handle != nullptr);
+  entries.reserve(libraries_.size());
+  for (const TLibrary& library : libraries_) entries.push_back(library.get() != nullptr);
   return entries;
 }
 

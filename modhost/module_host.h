@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modhost/kvrmodhost_global.h"
@@ -16,6 +17,7 @@ enum class TModuleCallStatus {
   FileNotFound,    // no library at the application folder + module path; nothing loaded
   DoesNotLoad,     // the file exists but the dynamic loader refused it (an empty entry is kept)
   NoSuchFunction,  // no loaded library (nor the one just loaded) exports the name
+  WrongAbi,        // the library was not built for this host's module contract (an empty entry is kept)
   ModuleRaised,    // the function raised an exception; whatever it changed stays changed
 };
 
@@ -57,10 +59,26 @@ class KVRMODHOST_EXPORT TModuleHost {
   std::vector<bool> LoadedEntries() const;
 
  private:
+  // A loaded library, closed when the handle is destroyed; empty for a failed load.
+  class TLibrary {
+   public:
+    explicit TLibrary(void* handle = nullptr) : handle_(handle) {}
+    ~TLibrary();
+    TLibrary(TLibrary&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    TLibrary& operator=(TLibrary&&) = delete;
+    TLibrary(const TLibrary&) = delete;
+    TLibrary& operator=(const TLibrary&) = delete;
+    void* get() const { return handle_; }
+    void Close();
+
+   private:
+    void* handle_;
+  };
+
   void* FindLoaded(const std::string& functionName) const;
 
   std::string appFolder_;
-  std::vector<void*> handles_;  // nullptr for a failed load
+  std::vector<TLibrary> libraries_;  // one per load attempt, in load order
 };
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/ini_file.h"
+#include "core/storage_settings.h"
 #include "storage/kvr_storage.h"
 
 namespace tarvo {
@@ -25,7 +26,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
-constexpr const char* kSection = "StorageDB";
 constexpr const char* kBackupLog = "backup_log.txt";
 constexpr const char* kRestoreQuestion =
     "Восстановить хранилище из резервной копии? Все текущие данные будут заменены.";
@@ -41,11 +41,9 @@ std::string ReadLine(std::istream& in) {
 bool Connect(TKVRStorage& storage, const std::string& programFolder, const TStbakConsole& console) {
   console.out << "Подключаюсь к СУБД MySQL." << std::endl;
   TIniFile ini(programFolder + "/TarvoKVR.ini");
-  // Without a Port key the server's default port is used.
-  const int port = ini.ReadInteger(kSection, "Port", 0);
-  storage.Connect(ini.ReadString(kSection, "Host", "localhost"), ini.ReadString(kSection, "Login", "root"),
-                  ini.ReadString(kSection, "Password", ""), ini.ReadString(kSection, "Name", "KVRST_NEW"),
-                  port > 0 && port <= 65535 ? static_cast<unsigned>(port) : 0);
+  // Without a Port key the client library's default port is used.
+  const TStorageSettings s = ReadStorageSettings(ini, {.Name = "KVRST_NEW", .Port = 0});
+  storage.Connect(s.Host, s.Login, s.Password, s.Name, s.Port);
   if (!storage.Connected()) {
     console.out << "Подключиться к СУБД не удалось!" << std::endl;
     console.err << storage.LastConnectError() << std::endl;

@@ -68,6 +68,19 @@ int32_t TKVRStorage::ResolvePath(const std::string& path) {
   return id;
 }
 
+std::vector<TStorageItem> TKVRStorage::ListGroup(int32_t groupId) {
+  TQueryResult rows = Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId));
+  const size_t name = rows.ColumnIndex("kvrname"), kind = rows.ColumnIndex("obj_type"),
+               comment = rows.ColumnIndex("kvrcomment"), xname = rows.ColumnIndex("xname"),
+               yname = rows.ColumnIndex("yname");
+  std::vector<TStorageItem> items;
+  items.reserve(rows.RowCount());
+  for (auto& row : rows.Rows)
+    items.push_back({std::move(row[name]), row[kind] == "1", std::move(row[comment]),
+                     std::move(row[xname]), std::move(row[yname])});
+  return items;
+}
+
 int32_t TKVRStorage::FindItem(int32_t parentId, const std::string& name) {
   if (parentId == kStorageNotFound) return kStorageNotFound;
   TOperation op(*this);

@@ -31,6 +31,15 @@ inline constexpr int kBackupDone = -100;         // the operation ran to its end
 inline constexpr int kBackupFolderError = -4;    // the folder neither exists nor can be made
 inline constexpr int kRestoreFailed = -5;        // the restore failed; nothing was changed
 
+// One item of a storage group, as the storage view and the joining functions see it.
+struct TStorageItem {
+  std::string Name;
+  bool IsGroup = false;
+  std::string Comment;  // of a stored KVR; empty for a group
+  std::string XName;
+  std::string YName;
+};
+
 // The message the storage browser and stbak show for a result of Restore.
 KVRSTORAGE_EXPORT std::string RestoreResultText(int result);
 
@@ -93,6 +102,9 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   void DeleteGroup(const std::string& path);
   void DeleteKVR(const std::string& path);
 
+  // The groups and KVRs directly inside group groupId (-1 the root), in stored order.
+  std::vector<TStorageItem> ListGroup(int32_t groupId);
+
   // First column of the first row as text, or "none" when there is no row.
   std::string SelectValue(const std::string& sql);
   // Runs a statement through the shared query and returns all of its rows.
@@ -114,6 +126,9 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   // infinite coordinate are not stored. The new row is complete before the old one
   // is removed, so a failed save never leaves the group without the KVR.
   void SaveMarked(const std::string& groupPath);
+  // Saves the given KVRs in order, as SaveMarked does; nothing for an empty set. The
+  // KVRs need not be in the working list.
+  void SaveKVRs(const std::string& groupPath, const std::vector<const TKVR*>& kvrs);
 
   // Backslash, then each group component of the path resolved last followed by a
   // backslash (\A\B\); a lone backslash for the root.

@@ -81,13 +81,18 @@ void TKVRStorage::LoadPoints(int32_t id, TKVRValues& points) {
 }
 
 void TKVRStorage::SaveMarked(const std::string& groupPath) {
-  if (!list_ || list_->MarkedCount <= 0) return;
+  if (!list_) return;
+  std::vector<const TKVR*> marked;
+  for (int32_t i = 0; i < list_->MarkedCount(); ++i)
+    if (const TKVR* kvr = list_->GetMarked(i)) marked.push_back(kvr);
+  SaveKVRs(groupPath, marked);
+}
+
+void TKVRStorage::SaveKVRs(const std::string& groupPath, const std::vector<const TKVR*>& kvrs) {
+  if (kvrs.empty()) return;
   TOperation op(*this);
-  int32_t group = MakeGroup(groupPath);
-  for (int32_t i = 0; i < list_->MarkedCount; ++i) {
-    const TKVR* kvr = list_->GetMarked(i);
-    if (kvr) SaveOne(groupPath, group, *kvr);
-  }
+  const int32_t group = MakeGroup(groupPath);
+  for (const TKVR* kvr : kvrs) SaveOne(groupPath, group, *kvr);
 }
 
 // The item a save of name into groupPath replaces: the same-named item of the group,

@@ -246,7 +246,7 @@ TWindowFacts TMainForm::Facts() const {
   TWindowFacts f;
   const TKVRList& list = engine_.List();
   f.Count = list.Count();
-  f.Marked = list.MarkedCount;
+  f.Marked = list.MarkedCount();
   f.Current = CurrentIndex();
   f.StorageConnected = engine_.StorageConnected();
   const TKVR* current = f.HasCurrent() ? &list.Get(f.Current) : nullptr;
@@ -665,7 +665,7 @@ void TMainForm::DeleteCurrentKVRExecute() {
 }
 
 void TMainForm::DeleteKVRExecute() {
-  if (engine_.List().MarkedCount <= 0) return;
+  if (engine_.List().MarkedCount() <= 0) return;
   if (host_.Ask(std::string(engine_.Message(3)), std::string(kMainWindowCaption), IHostServices::Icon::Question,
                 IHostServices::Buttons::YesNo, IHostServices::Answer::No) == IHostServices::Answer::Yes)
     RunCommand("IDeleteKVR", {""});

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,12 +39,14 @@ TOptionsForm::TOptionsForm(TEngine& engine, QWidget* parent) : QDialog(parent), 
 
   auto* storage = new QWidget;
   auto* storageForm = new QFormLayout(storage);
-  const StorageSettings& db = file.Storage;
+  const TStorageSettings& db = file.Storage;
   host_ = AddEdit(storageForm, "StorageBDHost", "Сервер:", Q(db.Host));
   login_ = AddEdit(storageForm, "StorageBDLogin", "Пользователь:", Q(db.Login));
   password_ = AddEdit(storageForm, "StorageBDPassword", "Пароль:", Q(db.Password));
   name_ = AddEdit(storageForm, "StorageBDName", "База данных:", Q(db.Name));
-  port_ = AddEdit(storageForm, "StorageDBPort", "Порт:", Q(db.Port));
+  port_ = AddEdit(storageForm, "StorageDBPort", "Порт:", QString::number(db.Port));
+  // An empty port means the client library's default.
+  port_->setValidator(new QIntValidator(0, 65535, port_));
   pages->addTab(storage, "Хранилище");
 
   auto* buttons = new QDialogButtonBox(this);
@@ -73,7 +76,7 @@ void TOptionsForm::accept() {
   input.SmallestStep = S(minStep_->text());
   input.Hints = hints_->isChecked();
   input.Storage = {S(host_->text()), S(login_->text()), S(password_->text()), S(name_->text()),
-                   S(port_->text())};
+                   port_->text().toUInt()};
   try {
     WriteOptions(engine_.SettingsFile(), input);
   } catch (const std::exception& e) {

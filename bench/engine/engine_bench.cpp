@@ -69,8 +69,8 @@ void DispatchNop(benchmark::State& state, bool debugLog) {
   NullHost host;
   TEngine engine(app.Path(), host);
   TEngineState& s = engine.State();
-  s.Recording = true;
-  s.DebugLog = debugLog;
+  s.Recording.On = true;
+  s.Debug.On = debugLog;
   const std::string name = "IRefreshKVRForm";  // bound to a no-op without a GUI
   const TCommandArgs args{"0"};
   int n = 0;
@@ -78,8 +78,8 @@ void DispatchNop(benchmark::State& state, bool debugLog) {
     benchmark::DoNotOptimize(engine.RunCommand(name, args));
     if (++n == 65536) {  // keep the logs from growing through the whole run
       n = 0;
-      s.RecordedLines.clear();
-      s.DebugLines.Clear();
+      s.Recording.Lines.clear();
+      s.Debug.Lines.Clear();
     }
   }
   state.SetItemsProcessed(state.iterations());

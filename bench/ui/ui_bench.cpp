@@ -110,7 +110,7 @@ void Menus(benchmark::State& state) {
   MenuFolder folder;
   QuietHost host(folder.File("TarvoKVR"));
   TEngine engine(folder.path.string(), host);
-  engine.State().RestrictedMode = false;
+  engine.State().Windows.RestrictedMode = false;
   { ui::TMainForm warmUp(engine, host); }  // writes the translation defaults once
   for (auto _ : state) {
     // The window's creation builds the module menu, then the macro menu.

@@ -123,9 +123,9 @@ int32_t ImportCSV(TKVRList& list) {
 }
 
 int32_t ExportCSV(TKVRList& list) {
-  if (list.MarkedCount == 0) return 1;
+  if (list.MarkedCount() == 0) return 1;
   IHostServices& host = Host(list);
-  for (int32_t n = 0; n < list.MarkedCount; ++n) {
+  for (int32_t n = 0; n < list.MarkedCount(); ++n) {
     const TKVR* kvr = list.GetMarked(n);
     std::string path;
     if (!host.ChooseSaveFile(Dialog("csv", kvr->Name), path)) continue;
@@ -212,11 +212,11 @@ void AppendTxtBlock(const TKVR& kvr, std::string& lastTypeText, std::vector<std:
 }
 
 int32_t ExportTxt(TKVRList& list) {
-  if (list.MarkedCount == 0) return 1;
+  if (list.MarkedCount() == 0) return 1;
   const std::string path = ReportPath(list);
   std::vector<std::string> lines = ReadLinesIfExists(path);
   std::string lastTypeText;
-  for (int32_t n = 0; n < list.MarkedCount; ++n) AppendTxtBlock(*list.GetMarked(n), lastTypeText, lines);
+  for (int32_t n = 0; n < list.MarkedCount(); ++n) AppendTxtBlock(*list.GetMarked(n), lastTypeText, lines);
   WriteLines(path, lines);
   return 0;
 }

@@ -156,8 +156,7 @@ inline constexpr const char* kTempKVRComment = "Временная переме�
 //   }
 template <typename Body>
 int32_t RunModuleFunction(TKVRList* list, Body&& body) noexcept {
-  if (list == nullptr) return 1;
-  return GuardModuleCall([&]() -> int32_t { return body(*list); });
+  return GuardModuleCall(list, body);
 }
 
 }  // namespace tarvo::exmod

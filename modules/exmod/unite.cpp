@@ -232,29 +232,12 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 // Saves the joined KVRs (the top `count` of the list) into the output group and
-// removes them. KVRs the user had marked are neither saved nor removed; their marks
-// are restored.
+// removes them. The user's marks are left as they are.
 void SaveJoined(TKVRStorage& storage, TKVRList& list, int count, const std::string& output) {
-  std::vector<TKVR*> marked;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.IsMarked(i)) marked.push_back(&list.Get(i));
-  for (TKVR* kvr : marked) list.SetMarked(list.IndexOf(kvr), false);
-  struct RestoreMarks {
-    TKVRList& list;
-    std::vector<TKVR*>& marked;
-    ~RestoreMarks() {
-      for (TKVR* kvr : marked)
-        if (int i = list.IndexOf(kvr); i >= 0) list.SetMarked(i, true);
-    }
-  } restore{list, marked};
-
-  std::vector<TKVR*> joined;
-  for (int i = 0; i < count; ++i) {
-    list.SetMarked(i, true);
-    joined.push_back(&list.Get(i));
-  }
-  storage.SaveMarked(output);
-  for (TKVR* kvr : joined) list.Remove(kvr);
+  std::vector<const TKVR*> joined;
+  for (int i = 0; i < count; ++i) joined.push_back(&list.Get(i));
+  storage.SaveKVRs(output, joined);
+  for (const TKVR* kvr : joined) list.Remove(kvr);
 }
 
 }  // namespace
@@ -268,11 +251,9 @@ int32_t UniteKar(TKVRList& list) {
   const int32_t groupId = storage.ResolvePath(group);
   if (groupId == kStorageNotFound) return 0;
 
-  TQueryResult rows =
-      storage.Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId) + " AND obj_type=1");
   std::vector<RecordName> records;
-  for (size_t i = 0; i < rows.RowCount(); ++i)
-    if (RecordName record = SplitRecordName(rows.Value(i, "kvrname")); record.Complete())
+  for (const TStorageItem& item : storage.ListGroup(groupId))
+    if (RecordName record = SplitRecordName(item.Name); item.IsGroup && record.Complete())
       records.push_back(std::move(record));
   RecordName r0, r1;
   if (!ChooseRecords(list, records, r0, r1)) return 0;

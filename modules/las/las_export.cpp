@@ -9,10 +9,10 @@
 namespace tarvo::las {
 
 int32_t ExportLAS(TKVRList& list) {
-  if (list.MarkedCount == 0) return 2;
+  if (list.MarkedCount() == 0) return 2;
   std::vector<const TKVR*> kvrs;
   bool anyPoints = false;
-  for (int32_t n = 0; n < list.MarkedCount; ++n) {
+  for (int32_t n = 0; n < list.MarkedCount(); ++n) {
     kvrs.push_back(list.GetMarked(n));
     anyPoints = anyPoints || kvrs.back()->Count() > 0;
   }

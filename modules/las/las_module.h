@@ -18,8 +18,7 @@ inline IHostServices& Host(const TKVRList& list) {
 // Runs a module function's body: a null list gives 1, any exception gives 1.
 template <typename Body>
 int32_t RunModuleFunction(TKVRList* list, Body&& body) noexcept {
-  if (list == nullptr) return 1;
-  return GuardModuleCall([&]() -> int32_t { return body(*list); });
+  return GuardModuleCall(list, body);
 }
 
 }  // namespace tarvo::las

@@ -17,21 +17,15 @@ namespace {
 using tarvo::TKVRList;
 namespace po = tarvo::pairops;
 
-template <typename Body>
-int32_t Guarded(TKVRList* list, Body body) {
-  if (list == nullptr) return 1;
-  return tarvo::GuardModuleCall([&] { return body(*list); });
-}
-
 int32_t Pair(TKVRList* list, const char* name, po::PairFunction compute) {
-  return Guarded(list, [&](TKVRList& l) { return po::RunPair(l, name, compute); });
+  return tarvo::GuardModuleCall(list, [&](TKVRList& l) { return po::RunPair(l, name, compute); });
 }
 
 int32_t PairPushFirst(TKVRList* list, const char* name, po::PairFunction compute) {
-  return Guarded(list, [&](TKVRList& l) { return po::RunPairPushFirst(l, name, compute); });
+  return tarvo::GuardModuleCall(list, [&](TKVRList& l) { return po::RunPairPushFirst(l, name, compute); });
 }
 
-int32_t OnList(TKVRList* list, int32_t (*function)(TKVRList&)) { return Guarded(list, function); }
+int32_t OnList(TKVRList* list, int32_t (*function)(TKVRList&)) { return tarvo::GuardModuleCall(list, function); }
 
 }  // namespace
 

@@ -1,21 +1,9 @@
 #include "storage/cmd/storage_module.h"
 
-#include <charconv>
-
 #include "core/number_format.h"
 #include "engine/engine.h"
 
 namespace tarvo {
-
-namespace {
-
-unsigned PortNumber(const std::string& text) {
-  unsigned port = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), port);
-  return r.ec == std::errc() && port <= 65535 ? port : 0;
-}
-
-}  // namespace
 
 std::string StorageStampName(double dt) { return DateToStr(dt) + " " + TimeToStr(dt); }
 
@@ -23,9 +11,9 @@ TStorageModule::TStorageModule(TEngine& engine) : engine_(engine) { BindCommands
 
 TStorageModule::~TStorageModule() = default;
 
-bool TStorageModule::Connect(const StorageSettings& s) {
+bool TStorageModule::Connect(const TStorageSettings& s) {
   Storage();
-  return storage_.Connect(s.Host, s.Login, s.Password, s.Name, PortNumber(s.Port));
+  return storage_.Connect(s.Host, s.Login, s.Password, s.Name, s.Port);
 }
 
 void TStorageModule::Close() { storage_.Disconnect(); }
@@ -47,25 +35,26 @@ void TStorageModule::BindCommands() {
   using Action = int32_t (*)(TKVRStorage&, const std::string&);
   struct Entry {
     const char* name;
+    const char* argName;
     Action action;
   };
   static constexpr Entry entries[] = {
-      {"IDeleteSTKVR", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
-      {"IDeleteSTGroup", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
-      {"ILoadSTKVR",
+      {"IDeleteSTKVR", "KVR path in the storage", [](TKVRStorage& s, const std::string& p) { s.DeleteKVR(p); return 0; }},
+      {"IDeleteSTGroup", "group path", [](TKVRStorage& s, const std::string& p) { s.DeleteGroup(p); return 0; }},
+      {"ILoadSTKVR", "KVR path in the storage",
        [](TKVRStorage& s, const std::string& p) { return s.LoadKVR(p) == kStorageNotFound ? -1 : 0; }},
-      {"ISaveSTKVR", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
-      {"ISaveSTKVRToDir",
+      {"ISaveSTKVR", "group path", [](TKVRStorage& s, const std::string& p) { s.SaveMarked(p); return 0; }},
+      {"ISaveSTKVRToDir", "parent group path",
        [](TKVRStorage& s, const std::string& p) {
          s.SaveMarked(p + StorageStampName(Now()) + "\\");
          return 0;
        }},
-      {"IMakeSTGroup", [](TKVRStorage& s, const std::string& p) { s.MakeGroup(p); return 0; }},
+      {"IMakeSTGroup", "group path", [](TKVRStorage& s, const std::string& p) { s.MakeGroup(p); return 0; }},
   };
   for (const Entry& e : entries) {
-    engine_.Commands().Bind(e.name, [this, e](const TCommandArgs& args) -> int32_t {
-      return e.action(Storage(), Arg(args, 0, e.name));
-    });
+    engine_.Commands().Register({e.name, 1, {e.argName}, [this, e](const TCommandArgs& args) -> int32_t {
+                                   return e.action(Storage(), args[0]);
+                                 }});
   }
 }
 

@@ -21,7 +21,7 @@ class KVRSTORAGE_EXPORT TStorageModule : public IStorageLink {
   explicit TStorageModule(TEngine& engine);
   ~TStorageModule() override;
 
-  bool Connect(const StorageSettings& settings) override;
+  bool Connect(const TStorageSettings& settings) override;
   void Close() override;
 
   // The storage, bound to the engine's working list.

@@ -72,19 +72,16 @@ void TVisualKVRStorage::GoUp() { OpenGroup(ParentPath(currentPath_)); }
 
 void TVisualKVRStorage::FillView(int32_t groupId) {
   // Read first: a failed read leaves the view as it was.
-  TQueryResult rows = storage_.Query("SELECT * FROM kvr WHERE parent_id =" + std::to_string(groupId));
+  std::vector<TStorageItem> items = storage_.ListGroup(groupId);
   struct UpdateScope {
     IStorageListView& v;
     ~UpdateScope() { v.EndUpdate(); }
   } scope{view_};
   view_.BeginUpdate();
   ClearItems();
-  size_t name = rows.ColumnIndex("kvrname"), kind = rows.ColumnIndex("obj_type"),
-         comment = rows.ColumnIndex("kvrcomment"), xname = rows.ColumnIndex("xname"),
-         yname = rows.ColumnIndex("yname");
-  for (auto& row : rows.Rows) {
-    view_.AddItem({std::move(row[name]), row[kind] == "1" ? kGroupImage : kKVRImage,
-                   {std::move(row[comment]), std::move(row[xname]), std::move(row[yname])}});
+  for (TStorageItem& item : items) {
+    view_.AddItem({std::move(item.Name), item.IsGroup ? kGroupImage : kKVRImage,
+                   {std::move(item.Comment), std::move(item.XName), std::move(item.YName)}});
   }
 }
 
@@ -123,7 +120,7 @@ void TVisualKVRStorage::SaveMarkedHere() {
   int32_t group = storage_.ResolvePath(currentPath_);
   TKVRList* list = storage_.KVRList();
   if (group != kStorageNotFound && list) {
-    for (int32_t i = 0; i < list->MarkedCount; ++i) {
+    for (int32_t i = 0; i < list->MarkedCount(); ++i) {
       const TKVR* kvr = list->GetMarked(i);
       if (!kvr || storage_.FindItem(group, kvr->Name) == kStorageNotFound) continue;
       existing.push_back(kvr->Name);

@@ -31,19 +31,19 @@ TEST(TKVRList, MarkedCountFollowsMarksAndRemovals) {
   for (const char* n : {"C", "B", "A"}) list.AddNew(n, "");
   list.SetMarked(1, true);
   list.SetMarked(1, true);
-  EXPECT_EQ(list.MarkedCount, 1);
+  EXPECT_EQ(list.MarkedCount(), 1);
   EXPECT_EQ(list.GetMarked(0)->Name, "B");
   EXPECT_EQ(list.GetMarked(5)->Name, "B");  // fewer marked: the last one found
   list.SetMarked(2, true);
   EXPECT_EQ(list.GetMarked(1)->Name, "C");
   list.Delete(1);
-  EXPECT_EQ(list.MarkedCount, 1);
+  EXPECT_EQ(list.MarkedCount(), 1);
   list.Remove(list.FindByName("C"));
-  EXPECT_EQ(list.MarkedCount, 0);
+  EXPECT_EQ(list.MarkedCount(), 0);
   EXPECT_EQ(list.GetMarked(0), nullptr);
   list.SetMarked(0, true);
   list.Clear();
-  EXPECT_EQ(list.MarkedCount, 0);
+  EXPECT_EQ(list.MarkedCount(), 0);
   list.AddNew("D", "");
   EXPECT_EQ(list.GetMarked(0), nullptr);
 }

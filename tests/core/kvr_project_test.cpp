@@ -49,13 +49,21 @@ class Project : public ::testing::Test {
   std::string folder_ = dir_.Path().string() + "/Projects/";
 };
 
-TEST_F(Project, ConstructionCreatesTheFolderAndDeletesOnlyVFiles) {
+// Constructing a list touches no file; the project load prepares the folder.
+TEST_F(Project, LoadCreatesTheFolderAndDeletesOnlyVFiles) {
   const std::string nested = folder_ + "a/b/";
-  { TKVRList list(nested); }
+  {
+    TKVRList list(nested);
+    list.AddNew("x", "");
+    EXPECT_FALSE(fs::exists(nested));
+    list.LoadProject();
+  }
   EXPECT_TRUE(fs::is_directory(nested));
 
-  for (const char* name : {"x.v", "y.v", "keep.kvr", "keep.vv", "kvrcount"}) WriteBytes(folder_ + name, "1");
+  for (const char* name : {"x.v", "y.v", "keep.kvr", "keep.vv", "kvrcount"}) WriteBytes(folder_ + name, "0");
   TKVRList list(folder_);
+  EXPECT_TRUE(fs::exists(folder_ + "x.v"));
+  list.LoadProject();
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(folder_))
     if (e.is_regular_file()) left.push_back(e.path().filename().string());
@@ -79,7 +87,7 @@ TEST_F(Project, SaveAndLoadKeepTheOrderWithFreshSerialsUnmarked) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_EQ(list.Get(0).Comment, "comment of first");
   EXPECT_EQ(list.Get(2).Count(), 2);
-  EXPECT_EQ(list.MarkedCount, 0);
+  EXPECT_EQ(list.MarkedCount(), 0);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(list.IsMarked(i));
   EXPECT_EQ(list.Get(2).Serial, 11);  // file 2 is read first
   EXPECT_EQ(list.Get(0).Serial, 13);

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "core/errors.h"
+#include "engine/command_listing.h"
 #include "engine/message_table.h"
 #include "engine_fixture.h"
 
@@ -13,7 +14,7 @@ using Strings = std::vector<std::string>;
 Strings DebugLinesWithoutTimes(const TEngineState& state) {
   static const std::regex kMs(" - [0-9]+ ms$");
   Strings out;
-  for (const auto& line : state.DebugLines.Lines()) out.push_back(std::regex_replace(line, kMs, " - N ms"));
+  for (const auto& line : state.Debug.Lines.Lines()) out.push_back(std::regex_replace(line, kMs, " - N ms"));
   return out;
 }
 
@@ -31,23 +32,72 @@ TEST_F(Dispatcher, CommandTableHoldsTheFortyTwoNamesInOrder) {
   EXPECT_EQ(Run("ISaveSTKVR", {"\\g\\"}), 7);
 }
 
+TEST_F(Dispatcher, WiringMistakesFailLoudly) {
+  TMDFunctionList& table = engine.Commands();
+  const TCommandHandler nop = [](const TCommandArgs&) { return 0; };
+  EXPECT_THROW(table.Register({"INoSuchCommand", 0, {}, nop}), CommandTableError);
+  EXPECT_THROW(table.Register({"IClone", 0, {}, nop}), CommandTableError);  // the engine's own
+  EXPECT_THROW(table.Add({"IClone", 0, {}, nop}), CommandTableError);
+  EXPECT_THROW(table.Register({"ISaveSTKVR", 1, {"group path"}, {}}), CommandTableError);
+  table.Add({"ILaterLayerCommand", 1, {"path"}, [](const TCommandArgs& a) { return a[0] == "x" ? 3 : 0; }});
+  EXPECT_EQ(table.Count(), 43);
+  EXPECT_EQ(Run("ILaterLayerCommand", {"x"}), 3);
+  EXPECT_THROW(table.Add({"ILaterLayerCommand", 0, {}, nop}), CommandTableError);
+}
+
+// The dispatcher refuses a line with fewer arguments than the command needs, before
+// its handler runs: a failure like any other.
+TEST_F(Dispatcher, TooFewArgumentsFailBeforeTheHandlerRuns) {
+  int calls = 0;
+  engine.Commands().Bind("IEditKVR", [&calls](const TCommandArgs&) { return ++calls, 0; });
+  struct Case {
+    std::string name;
+    TCommandArgs args;
+  };
+  for (const Case& c : std::vector<Case>{{"IEditKVR", {}},
+                                         {"ICreateKVR", {"a"}},
+                                         {"IInsertValue", {"Const", "1", "Float"}},
+                                         {"IRunIfTrue", {}}}) {
+    host.shown.clear();
+    EXPECT_EQ(Run(c.name, c.args), -1) << c.name;
+    ASSERT_EQ(host.shown.size(), 1u) << c.name;
+    EXPECT_EQ(host.shown[0].text, "Ошибка выполнения функции: " + CommandLineText(c.name, c.args));
+    EXPECT_NE(State().LastError.find("не хватает аргументов"), std::string::npos) << State().LastError;
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(List().Count(), 0);
+  EXPECT_EQ(Run("IInsertMessage"), 0);  // its text may be empty
+}
+
+TEST_F(Dispatcher, ListingNamesTheArgumentsInTableOrder) {
+  std::vector<std::string> lines;
+  for (const TCommandListingEntry& e : CommandListing(engine.Commands())) lines.push_back(CommandListingLine(e));
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[0], "ICreateKVR(name,comment)");
+  EXPECT_EQ(lines[1], "IDeleteKVR()");
+  EXPECT_EQ(lines[22], "IInsertMessage([text])");
+  EXPECT_EQ(lines[24], "IRunIfTrue(command name,[argument])");
+  EXPECT_EQ(lines[31], "IInsertValue(kind,value,format,message)");
+  EXPECT_EQ(lines[35], "ISaveSTKVR()");  // registered by the storage layer
+}
+
 TEST_F(Dispatcher, RecordsLinesOfSucceededAndNonZeroCommandsButNotOfFailedOnes) {
   MakeList({"A"}, {0});
   engine.Commands().Bind("IEditKVR", [](const TCommandArgs&) { return 5; });
-  State().Recording = true;
+  State().Recording.On = true;
   EXPECT_EQ(Run("IClone"), 0);
   EXPECT_EQ(Run("INameKVR", {"0", "a,b"}), 0);
   EXPECT_EQ(Run("IEditKVR", {"0"}), 5);
   EXPECT_EQ(Run("ISelectKVR", {"x"}), -1);
-  EXPECT_EQ(State().RecordedLines, (Strings{"IClone()", "INameKVR(0,a,b)", "IEditKVR(0)"}));
+  EXPECT_EQ(State().Recording.Lines, (Strings{"IClone()", "INameKVR(0,a,b)", "IEditKVR(0)"}));
   EXPECT_EQ(host.statusText, "ISelectKVR(x)");
 }
 
 TEST_F(Dispatcher, NestedRunIsNotRecorded) {
-  State().Recording = true;
-  State().NestedRun = true;
+  State().Recording.On = true;
+  State().Recording.NestedRun = true;
   EXPECT_EQ(Run("ISelectAllKVR"), 0);
-  EXPECT_TRUE(State().RecordedLines.empty());
+  EXPECT_TRUE(State().Recording.Lines.empty());
 }
 
 TEST_F(Dispatcher, FailureShowsMessageSetsStopFlagAndReturnsMinusOne) {
@@ -66,10 +116,10 @@ TEST_F(Dispatcher, FailureShowsMessageSetsStopFlagAndReturnsMinusOne) {
   };
   for (const Case& c : cases) {
     host.shown.clear();
-    State().StopFlag = false;
+    State().Macro.StopFlag = false;
     EXPECT_EQ(Run(c.name, c.args), -1) << c.line;
     EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: " + c.line}) << c.line;
-    EXPECT_TRUE(State().StopFlag) << c.line;
+    EXPECT_TRUE(State().Macro.StopFlag) << c.line;
     EXPECT_EQ(State().LastError.rfind(c.line + ": ", 0), 0u) << State().LastError;
   }
 }
@@ -91,19 +141,19 @@ TEST_F(Dispatcher, FewerArgumentsThanTheCommandReadsFailCleanly) {
 }
 
 TEST_F(Dispatcher, SuppressedFailureShowsNothingAndLeavesStopFlag) {
-  State().SuppressErrors = true;
+  State().Macro.SuppressErrors = true;
   EXPECT_EQ(Run("INoSuch"), -1);
   EXPECT_TRUE(host.shown.empty());
-  EXPECT_FALSE(State().StopFlag);
+  EXPECT_FALSE(State().Macro.StopFlag);
 }
 
 TEST_F(Dispatcher, PendingRunIfTrueWrapsTheNextCommandOnce) {
-  State().Recording = true;
-  State().RunIfTruePending = true;
+  State().Recording.On = true;
+  State().Macro.RunIfTruePending = true;
   // The list is empty, so IRunIfTrue returns -1 without running the macro.
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), -1);
-  EXPECT_FALSE(State().RunIfTruePending);
-  EXPECT_EQ(State().RecordedLines, Strings{"IRunIfTrue(IRunMacro,\\Macro\\m.mrs)"});
+  EXPECT_FALSE(State().Macro.RunIfTruePending);
+  EXPECT_EQ(State().Recording.Lines, Strings{"IRunIfTrue(IRunMacro,\\Macro\\m.mrs)"});
   EXPECT_TRUE(host.shown.empty());
 }
 
@@ -120,7 +170,7 @@ TEST_F(Dispatcher, ListIsRefreshedAfterEachCommandButNotInsideMacros) {
 TEST_F(Dispatcher, DebugLogNestsMacroLines) {
   app.WriteMacro("outer.mrs", {"IRunMacro(\\Macro\\m.mrs)", "ISelectAllKVR()"});
   app.WriteMacro("m.mrs", {"IClone()"});
-  State().DebugLog = true;
+  State().Debug.On = true;
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\outer.mrs"}), 0);
   EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
                                                  "BEGIN MACRO (\\Macro\\outer.mrs)",
@@ -130,11 +180,11 @@ TEST_F(Dispatcher, DebugLogNestsMacroLines) {
                                                  "  ISelectAllKVR() - N ms",
                                                  "END MACRO (\\Macro\\outer.mrs) - N ms",
                                              }));
-  EXPECT_EQ(State().DebugIndent, "");
+  EXPECT_EQ(State().Debug.Indent, "");
 }
 
 TEST_F(Dispatcher, FailedMacroRunIsLoggedAsErrorAndKeepsTheDeeperIndent) {
-  State().DebugLog = true;
+  State().Debug.On = true;
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\missing.mrs"}), -1);
   EXPECT_EQ(Run("IClone"), 0);
   EXPECT_EQ(DebugLinesWithoutTimes(State()), (Strings{
@@ -148,8 +198,8 @@ TEST_F(Dispatcher, WithoutDebugLogNothingIsLogged) {
   app.WriteMacro("m.mrs", {"IClone()"});
   EXPECT_EQ(Run("IRunMacro", {"\\Macro\\m.mrs"}), 0);
   EXPECT_EQ(Run("INoSuch"), -1);
-  EXPECT_TRUE(State().DebugLines.Empty());
-  EXPECT_TRUE(State().DebugIndent.empty());
+  EXPECT_TRUE(State().Debug.Lines.Empty());
+  EXPECT_TRUE(State().Debug.Indent.empty());
 }
 
 TEST_F(Dispatcher, HandlerResultIsReturnedUnchanged) {
@@ -175,11 +225,11 @@ TEST(EngineIndependence, TwoEnginesInOneProcessShareNoState) {
   TempAppFolder a, b;
   FakeHost hostA, hostB;
   TEngine first(a.Path(), hostA), second(b.Path(), hostB);
-  first.State().Recording = true;
+  first.State().Recording.On = true;
   EXPECT_EQ(first.RunCommand("ICreateKVR", {"x", ""}), 0);
   EXPECT_EQ(first.List().Count(), 1);
   EXPECT_EQ(second.List().Count(), 0);
-  EXPECT_TRUE(second.State().RecordedLines.empty());
+  EXPECT_TRUE(second.State().Recording.Lines.empty());
 }
 
 }  // namespace

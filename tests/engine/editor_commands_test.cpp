@@ -80,10 +80,10 @@ TEST_F(EditorCommands, EditorsOfRemovedKVRsAreClosedAfterAnyCommand) {
   EXPECT_EQ(editors.closedDetached, (std::vector<const TKVR*>{b}));
   // A failing command that removed a KVR on its way is swept too.
   const TKVR* top = At(0);
-  engine.Commands().Add("ITestRemoveThenFail", [this](const TCommandArgs&) -> int32_t {
-    List().Delete(0);
-    throw std::runtime_error("failed");
-  });
+  engine.Commands().Add({"ITestRemoveThenFail", 0, {}, [this](const TCommandArgs&) -> int32_t {
+                            List().Delete(0);
+                            throw std::runtime_error("failed");
+                          }});
   EXPECT_EQ(Run("ITestRemoveThenFail"), -1);
   EXPECT_TRUE(editors.open.empty());
   EXPECT_EQ(editors.closedDetached.back(), top);

@@ -23,7 +23,7 @@ TEST_F(ListCommands, CloneCopiesMarkedKVRsToTheTopUnmarked) {
 
   EXPECT_EQ(Run("IClone"), 0);
   EXPECT_EQ(Names(), (Strings{"C", "A", "A", "B", "C"}));
-  EXPECT_EQ(List().MarkedCount, 2);
+  EXPECT_EQ(List().MarkedCount(), 2);
   EXPECT_FALSE(List().IsMarked(0));
   EXPECT_FALSE(List().IsMarked(1));
   const TKVR& clone = List().Get(1);
@@ -59,7 +59,7 @@ TEST_F(ListCommands, DeleteRemovesMarkedKVRsAndClosesTheirEditors) {
   MakeList({"A", "B", "C"}, {0, 2});
   EXPECT_EQ(Run("IDeleteKVR"), 0);
   EXPECT_EQ(Names(), Strings{"B"});
-  EXPECT_EQ(List().MarkedCount, 0);
+  EXPECT_EQ(List().MarkedCount(), 0);
   EXPECT_EQ(editors.sweeps, std::vector<int>{1});  // after the removal
 
   EXPECT_EQ(Run("IDeleteCurrentKVR", {"0"}), 0);
@@ -94,16 +94,16 @@ TEST_F(ListCommands, MarkCommands) {
   MakeList({"A", "B", "C"}, {0});
   EXPECT_EQ(Run("ISelectKVR", {"1"}), 0);
   EXPECT_EQ(Run("ISelectKVR", {"1"}), 0);
-  EXPECT_EQ(List().MarkedCount, 2);
+  EXPECT_EQ(List().MarkedCount(), 2);
   EXPECT_EQ(Run("IInvertSelection"), 0);
-  EXPECT_EQ(List().MarkedCount, 1);
+  EXPECT_EQ(List().MarkedCount(), 1);
   EXPECT_TRUE(List().IsMarked(2));
   EXPECT_EQ(Run("ISelectAllKVR"), 0);
-  EXPECT_EQ(List().MarkedCount, 3);
+  EXPECT_EQ(List().MarkedCount(), 3);
   EXPECT_EQ(Run("IDeselectKVR", {"+2"}), 0);
   EXPECT_FALSE(List().IsMarked(2));
   EXPECT_EQ(Run("IDeselectAllKVR"), 0);
-  EXPECT_EQ(List().MarkedCount, 0);
+  EXPECT_EQ(List().MarkedCount(), 0);
 }
 
 TEST_F(ListCommands, HeaderCommandsSetTheirField) {

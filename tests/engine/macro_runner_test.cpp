@@ -26,19 +26,19 @@ TEST_F(MacroRunner, SkipsBlanksAndCommentsAndStopsAtExit) {
 
 TEST_F(MacroRunner, FailingLineStopsTheMacroWithTheRunnerBox) {
   app.WriteMacro("m.mrs", {"ICreateKVR(a,)", "; note", "ISelectKVR(7)", "ICreateKVR(b,)"});
-  State().Recording = true;
+  State().Recording.On = true;
   EXPECT_EQ(RunMacro("m.mrs"), -1);
   EXPECT_EQ(Names(), Strings{"a"});
   ASSERT_EQ(host.shown.size(), 1u);  // the dispatcher's message is suppressed inside
   EXPECT_EQ(host.shown[0].text, RunnerBox("\\Macro\\m.mrs", 3, "ISelectKVR(7)"));
   EXPECT_EQ(host.shown[0].caption, kApplicationTitle);
   EXPECT_EQ(host.shown[0].icon, IHostServices::Icon::Information);
-  EXPECT_TRUE(State().StopFlag);
+  EXPECT_TRUE(State().Macro.StopFlag);
   // Only the macro's own line is recorded, and the states are back.
-  EXPECT_EQ(State().RecordedLines, Strings{"IRunMacro(\\Macro\\m.mrs)"});
-  EXPECT_TRUE(State().Recording);
-  EXPECT_FALSE(State().MacroRunning);
-  EXPECT_FALSE(State().SuppressErrors);
+  EXPECT_EQ(State().Recording.Lines, Strings{"IRunMacro(\\Macro\\m.mrs)"});
+  EXPECT_TRUE(State().Recording.On);
+  EXPECT_FALSE(State().Macro.Running);
+  EXPECT_FALSE(State().Macro.SuppressErrors);
 }
 
 TEST_F(MacroRunner, BoxShowsTheLineAsWritten) {
@@ -79,15 +79,15 @@ TEST_F(MacroRunner, MacroPathIgnoresLetterCase) {
 // Started as the macro menu does (errors suppressed): the runner clears the
 // suppression before the file error reaches the dispatcher, which reports it.
 TEST_F(MacroRunner, MissingFileIsReportedByTheDispatcherAndStatesAreRestored) {
-  State().Recording = true;
-  State().SuppressErrors = true;
+  State().Recording.On = true;
+  State().Macro.SuppressErrors = true;
   EXPECT_EQ(RunMacro("gone.mrs"), -1);
   EXPECT_EQ(host.Messages(), Strings{"Ошибка выполнения функции: IRunMacro(\\Macro\\gone.mrs)"});
-  EXPECT_TRUE(State().Recording);
-  EXPECT_FALSE(State().MacroRunning);
-  EXPECT_FALSE(State().SuppressErrors);
-  EXPECT_EQ(State().MacroDepth, 0);
-  EXPECT_TRUE(State().RecordedLines.empty());
+  EXPECT_TRUE(State().Recording.On);
+  EXPECT_FALSE(State().Macro.Running);
+  EXPECT_FALSE(State().Macro.SuppressErrors);
+  EXPECT_EQ(State().Macro.Depth, 0);
+  EXPECT_TRUE(State().Recording.Lines.empty());
 }
 
 TEST_F(MacroRunner, NestedFailureShowsBothBoxes) {
@@ -109,7 +109,7 @@ TEST_F(MacroRunner, AfterANestedMacroReturnsErrorsAreNoLongerSuppressed) {
 
 TEST_F(MacroRunner, SelfRecursionStopsAtTheNestingLimitWithOneMessage) {
   app.WriteMacro("self.mrs", {"ICreateKVR(level,)", "IRunMacro(\\Macro\\self.mrs)"});
-  State().Recording = true;
+  State().Recording.On = true;
   EXPECT_EQ(RunMacro("self.mrs"), -1);
   EXPECT_EQ(List().Count(), 64);
   const Strings messages = host.Messages();
@@ -117,10 +117,10 @@ TEST_F(MacroRunner, SelfRecursionStopsAtTheNestingLimitWithOneMessage) {
   EXPECT_NE(messages[0].find("\\Macro\\self.mrs"), std::string::npos);
   EXPECT_NE(messages[0].find("64"), std::string::npos);
   EXPECT_EQ(messages[1], RunnerBox("\\Macro\\self.mrs", 2, "IRunMacro(\\Macro\\self.mrs)"));
-  EXPECT_EQ(State().MacroDepth, 0);
-  EXPECT_FALSE(State().MacroRunning);
-  EXPECT_TRUE(State().Recording);
-  EXPECT_FALSE(State().NestingAborted);
+  EXPECT_EQ(State().Macro.Depth, 0);
+  EXPECT_FALSE(State().Macro.Running);
+  EXPECT_TRUE(State().Recording.On);
+  EXPECT_FALSE(State().Macro.NestingAborted);
 
   // The next run starts from a clean state.
   host.shown.clear();
@@ -146,11 +146,11 @@ class RunIfTrue : public MacroRunner {
 TEST_F(RunIfTrue, RepeatsWhileTheFirstYIsPositive) {
   MakeList({"Cond"});
   List().Get(0).AddXY(0, 3);
-  State().Recording = true;
+  State().Recording.On = true;
   EXPECT_EQ(Run("IRunIfTrue", {"IEditKVR", "0"}), 0);
   EXPECT_EQ(runs, 3);
-  EXPECT_EQ(State().RecordedLines, Strings{"IRunIfTrue(IEditKVR,0)"});
-  EXPECT_FALSE(State().NestedRun);
+  EXPECT_EQ(State().Recording.Lines, Strings{"IRunIfTrue(IEditKVR,0)"});
+  EXPECT_FALSE(State().Recording.NestedRun);
 }
 
 TEST_F(RunIfTrue, RunsAMacroRepeatedly) {
@@ -175,7 +175,7 @@ TEST_F(RunIfTrue, EmptyListOrNoPointsRunNothing) {
 TEST_F(RunIfTrue, StopFlagRaisedDuringARepetitionEndsTheLoop) {
   engine.Commands().Bind("IRefreshKVRForm", [this](const TCommandArgs&) {
     ++runs;
-    State().StopFlag = true;
+    State().Macro.StopFlag = true;
     return 0;
   });
   MakeList({"Cond"});
@@ -191,8 +191,8 @@ TEST_F(RunIfTrue, FailedRepetitionEndsTheLoop) {
   EXPECT_EQ(Run("IRunIfTrue", {"ISelectKVR", "8"}), -1);
   EXPECT_EQ(host.Messages(), (Strings{"Ошибка выполнения функции: ISelectKVR(8)",
                                       "В процессе выполнения возникла ошибка !"}));
-  EXPECT_TRUE(State().StopFlag);
-  EXPECT_FALSE(State().NestedRun);
+  EXPECT_TRUE(State().Macro.StopFlag);
+  EXPECT_FALSE(State().Recording.NestedRun);
 }
 
 }  // namespace

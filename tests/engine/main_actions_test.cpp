@@ -62,7 +62,7 @@ TEST(MainActionsTest, SaveNamesBlankForbiddenCharactersAndFallBack) {
 TEST(MainActionsTest, WriteOptionsWritesAllOrNothing) {
   const std::string ini = (std::filesystem::temp_directory_path() / "tarvo_options_test.ini").string();
   std::filesystem::remove(ini);
-  TOptionsInput input{"1E-10", "abc", false, {"db", "u", "p", "N", "3307"}};
+  TOptionsInput input{"1E-10", "abc", false, {"db", "u", "p", "N", 3307}};
   EXPECT_THROW(WriteOptions(ini, input), ConvertError);
   EXPECT_FALSE(std::filesystem::exists(ini));
   input.SmallestStep = "0.5";

@@ -25,7 +25,7 @@ TEST(EngineSettings, DefaultsWithoutFileOrSection) {
     EXPECT_EQ(s.Storage.Login, "root");
     EXPECT_EQ(s.Storage.Password, "");
     EXPECT_EQ(s.Storage.Name, "KVRST");
-    EXPECT_EQ(s.Storage.Port, "3306");
+    EXPECT_EQ(s.Storage.Port, 3306u);
   }
   EXPECT_TRUE(TSettings::Read(app.File("none.ini")).Hints);
   EXPECT_FALSE(TSettings::Read(app.File("TarvoKVR.ini")).Hints);
@@ -43,17 +43,17 @@ TEST(EngineSettings, OnlyDebugOneTurnsTheLogOn) {
 TEST(EngineSettings, ReadsStorageSection) {
   TempAppFolder app;
   app.Write("TarvoKVR.ini", "[StorageDB]\r\nHost=db1\r\nLogin=op\r\nPassword=p\r\nName=N\r\nPort=3307\r\n");
-  const StorageSettings s = TSettings::Read(app.File("TarvoKVR.ini")).Storage;
+  const TStorageSettings s = TSettings::Read(app.File("TarvoKVR.ini")).Storage;
   EXPECT_EQ(s.Host, "db1");
   EXPECT_EQ(s.Login, "op");
   EXPECT_EQ(s.Password, "p");
   EXPECT_EQ(s.Name, "N");
-  EXPECT_EQ(s.Port, "3307");
+  EXPECT_EQ(s.Port, 3307u);
 }
 
 struct FakeStorage : IStorageLink {
-  bool Connect(const StorageSettings& s) override {
-    calls.push_back("connect " + s.Host + ":" + s.Port);
+  bool Connect(const TStorageSettings& s) override {
+    calls.push_back("connect " + s.Host + ":" + std::to_string(s.Port));
     return reachable;
   }
   void Close() override { calls.push_back("close"); }
@@ -104,7 +104,7 @@ TEST_F(EngineStartup, ChartModuleIsInitialisedRunAndFinalised) {
 TEST_F(EngineStartup, ShutdownWritesSettingsBackAndTheDebugLog) {
   app.Write("TarvoKVR.ini", "; station\r\n[Main]\r\nSmallestSTEP=0.5\r\nDebug=1\r\n");
   engine.Startup();
-  EXPECT_TRUE(State().DebugLog);
+  EXPECT_TRUE(State().Debug.On);
   EXPECT_EQ(engine.Settings().SmallestStep, 0.5);
   // A value written meanwhile (settings dialog) is replaced by the one held since start.
   app.Write("TarvoKVR.ini", "; station\r\n[Main]\r\nSmallestSTEP=7\r\nDebug=1\r\n");

@@ -42,7 +42,7 @@ TEST_F(LasTest, ReadsEveryVersionWrappedAndUnwrapped) {
     EXPECT_EQ(list.Get(1).Name, c.second);
     EXPECT_EQ(list.Get(1).Count(), c.secondPoints);
     EXPECT_EQ(list.Get(0).Comment, c.well);
-    EXPECT_EQ(list.MarkedCount, c.curves);
+    EXPECT_EQ(list.MarkedCount(), c.curves);
     EXPECT_FALSE(list.IsMarked(c.curves));
     EXPECT_EQ(list.Get(c.curves).Name, "before");
   }
@@ -208,7 +208,7 @@ TEST_F(LasTest, BadInputIsRefusedWholeWithAClearMessage) {
     host.shown.clear();
     EXPECT_EQ(ImportText(c.text), 1);
     EXPECT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.MarkedCount, 0);
+    EXPECT_EQ(list.MarkedCount(), 0);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_NE(host.Messages()[0].find("t.las"), std::string::npos) << host.Messages()[0];
     EXPECT_NE(host.Messages()[0].find(c.message), std::string::npos) << host.Messages()[0];

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/message_table.h"
+#include "core/message_table.h"
 
 namespace tarvo {
 namespace {

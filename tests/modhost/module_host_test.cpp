@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/kvr_list.h"
+#include "core/module_abi.h"
 #include "modhost/app_folder.h"
 
 namespace tarvo {
@@ -21,6 +22,8 @@ class ModuleHostTest : public ::testing::Test {
     app.AddModule("Modules/first.dll", "first");
     app.AddModule("Modules/second.dll", "second");
     app.AddModule("Modules/unresolved.dll", "unresolved");
+    app.AddModule("Modules/otherabi.dll", "otherabi");
+    app.AddModule("Modules/example.dll", "example");
     app.AddFile("Modules/text.dll", "not a library\r\n");
     app.AddFolder("Modules/folder.dll");
   }
@@ -80,6 +83,8 @@ TEST_F(ModuleHostTest, FailuresOfTheCallGiveOne) {
       {"\\Modules\\probe.dll", "", Status::NoSuchFunction, {true}},
       {"\\Modules\\unresolved.dll", "NeedsMissing", Status::DoesNotLoad, {false}},
       {"\\Modules\\text.dll", "Seven", Status::DoesNotLoad, {false}},
+      // Built for another module contract: refused (and closed) before any call.
+      {"\\Modules\\otherabi.dll", "Seven", Status::WrongAbi, {false}},
   };
   for (const Case& c : cases) {
     TModuleHost fresh(app.Path());
@@ -135,6 +140,24 @@ TEST_F(ModuleHostTest, UnloadAllUnloadsInLoadOrder) {
   EXPECT_FALSE(IsLoaded("Modules/probe.dll"));
 
   EXPECT_EQ(host.RunExtFunction(list, "\\Modules\\probe.dll", "Seven"), 7);
+}
+
+// The example module of the README: results as TModuleResult, the pushed KVR owned by
+// the list, which outlives the library.
+TEST_F(ModuleHostTest, ExampleModuleFollowsTheContract) {
+  EXPECT_EQ(host.RunExtFunction(list, "\\Modules\\example.dll", "ExSumOfY"),
+            ResultCode(TModuleResult::TooFewKVRs));
+  list.AddNew("curve", "");
+  EXPECT_EQ(host.RunExtFunction(list, "\\Modules\\example.dll", "ExSumOfY"),
+            ResultCode(TModuleResult::EmptyKVR));
+  list.Get(0).AddXY(0, 1.5);
+  list.Get(0).AddXY(1, 2);
+  EXPECT_EQ(host.RunExtFunction(list, "\\Modules\\example.dll", "ExSumOfY"), 0);
+  host.UnloadAll();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Get(0).Name, "SumOfY");
+  EXPECT_EQ(list.Get(0).Comment, "curve");
+  EXPECT_EQ(list.Get(0).Point(0).y, 3.5);
 }
 
 TEST_F(ModuleHostTest, DestroyingTheHostUnloads) {

@@ -56,7 +56,7 @@ TEST(PairopsFrame, ResultKvrIsPushedAboveUnchangedOperands) {
     EXPECT_EQ(&list.Get(2), &kvr1) << e.name;
     EXPECT_EQ(PointsOf(kvr0), kOperand0) << e.name;
     EXPECT_EQ(PointsOf(kvr1), kOperand1) << e.name;
-    EXPECT_EQ(list.MarkedCount, 1) << e.name;
+    EXPECT_EQ(list.MarkedCount(), 1) << e.name;
   }
 }
 

@@ -18,7 +18,7 @@ class StorageCommandsTest : public ::testing::Test {
   void SetUp() override {
     engine_.AttachStorage(&module_);
     TestServer s = TestServer::FromEnv();
-    ASSERT_TRUE(module_.Connect({s.Host, s.User, s.Password, db_, std::to_string(s.Port)}))
+    ASSERT_TRUE(module_.Connect({s.Host, s.User, s.Password, db_, s.Port}))
         << module_.Storage().LastConnectError();
   }
   void TearDown() override {
@@ -82,7 +82,7 @@ TEST(StorageCommandsErrorTest, DatabaseErrorIsReportedByTheDispatcher) {
   TEngine engine(std::filesystem::temp_directory_path().string(), host);
   TStorageModule module(engine);
   engine.AttachStorage(&module);
-  EXPECT_FALSE(module.Connect({"127.0.0.1", "root", "", TestDatabaseName(), "1"}));
+  EXPECT_FALSE(module.Connect({"127.0.0.1", "root", "", TestDatabaseName(), 1}));
   engine.List().AddNew("k", "");
   engine.List().SetMarked(0, true);
   EXPECT_EQ(engine.RunCommand("ISaveSTKVR", {"\\Results\\"}), -1);

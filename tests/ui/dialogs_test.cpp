@@ -57,7 +57,7 @@ TEST_F(UiTest, ValueDialogReadsDateTimeTextsByPosition) {
 
 TEST_F(UiTest, ValueActionInsertsWhatTheDialogConfirmed) {
   ASSERT_TRUE(Start());
-  Engine().State().Recording = true;
+  Engine().State().Recording.On = true;
   WhenModal([](QWidget* dialog) {
     auto* form = static_cast<ui::TInsertForm*>(dialog);
     EXPECT_TRUE(dialog->findChild<QWidget*>("IfMacroGroupBox")->isVisible());
@@ -69,8 +69,8 @@ TEST_F(UiTest, ValueActionInsertsWhatTheDialogConfirmed) {
   Trigger("InsertValueAct");
   ASSERT_EQ(List().Count(), 1);
   EXPECT_EQ(List().Get(0).Name, "Var=2.5");
-  EXPECT_EQ(Engine().State().RecordedLines.back(), "IInsertValue(Var,2.5,Float,Введите шаг)");
-  Engine().State().Recording = false;
+  EXPECT_EQ(Engine().State().Recording.Lines.back(), "IInsertValue(Var,2.5,Float,Введите шаг)");
+  Engine().State().Recording.On = false;
 }
 
 TEST_F(UiTest, MacroValueIsAskedInTheValueDialogWithItsRequest) {
@@ -107,7 +107,7 @@ TEST_F(UiTest, ConstantDialogRefusesTextAndInsertsTheNumber) {
 
 TEST_F(UiTest, VariableDialogAsksAtEveryRunOfIInsertUserConst) {
   ASSERT_TRUE(Start());
-  Engine().State().Recording = true;
+  Engine().State().Recording.On = true;
   WhenModal([](QWidget* dialog) {
     EXPECT_EQ(dialog->findChild<QPushButton*>("CancelButton"), nullptr);  // "Ok" is the only way out
     dialog->findChild<QLineEdit*>("ValueEdit")->setText("4.5");
@@ -116,8 +116,8 @@ TEST_F(UiTest, VariableDialogAsksAtEveryRunOfIInsertUserConst) {
   Trigger("InsertVarAct");
   ASSERT_EQ(List().Count(), 1);
   EXPECT_EQ(List().Get(0).Name, "Var=4.5");
-  EXPECT_EQ(Engine().State().RecordedLines, std::vector<std::string>{"IInsertUserConst()"});
-  Engine().State().Recording = false;
+  EXPECT_EQ(Engine().State().Recording.Lines, std::vector<std::string>{"IInsertUserConst()"});
+  Engine().State().Recording.On = false;
 }
 
 TEST_F(UiTest, SettingsDialogWritesTheFileAndReconnects) {

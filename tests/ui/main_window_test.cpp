@@ -52,17 +52,17 @@ TEST_F(UiTest, EnablingTableOfMarksAndEmptyList) {
 
   Fill({"A", "B"});
   Trigger("SelectAllKVR");
-  EXPECT_EQ(List().MarkedCount, 2);
+  EXPECT_EQ(List().MarkedCount(), 2);
   EXPECT_FALSE(Enabled("SelectAllKVR"));
   EXPECT_TRUE(Enabled("UnSelectAllKVR"));
   EXPECT_TRUE(Enabled("CloneKVR"));
   Trigger("InvertSelection");
-  EXPECT_EQ(List().MarkedCount, 0);
+  EXPECT_EQ(List().MarkedCount(), 0);
   EXPECT_FALSE(Enabled("DeleteKVR"));
   EXPECT_EQ(Window().FooterText(), "2");
 
   Trigger("StopExecution");  // "Остановить выполнение" of the client area's popup
-  EXPECT_TRUE(Engine().State().StopFlag);
+  EXPECT_TRUE(Engine().State().Macro.StopFlag);
 }
 
 TEST_F(UiTest, DeletingTheLastRowLeavesNoFocusedRow) {
@@ -77,7 +77,7 @@ TEST_F(UiTest, DeletingTheLastRowLeavesNoFocusedRow) {
   Trigger("DeleteCurrentKVR");
   EXPECT_EQ(Names(), std::vector<std::string>{"A"});
   EXPECT_EQ(Window().CurrentIndex(), -1);
-  EXPECT_EQ(Engine().State().CurrentIndex, -1);
+  EXPECT_EQ(Engine().State().Windows.CurrentIndex, -1);
   EXPECT_FALSE(Enabled("DeleteCurrentKVR"));
   EXPECT_FALSE(Enabled("SaveKVRFile"));
 }
@@ -85,15 +85,15 @@ TEST_F(UiTest, DeletingTheLastRowLeavesNoFocusedRow) {
 TEST_F(UiTest, TickingACheckBoxRunsAndRecordsISelectKVR) {
   ASSERT_TRUE(Start());
   Fill({"A", "B", "C"});
-  Engine().State().Recording = true;
+  Engine().State().Recording.On = true;
   QAbstractItemModel* model = Window().Grid()->model();
   ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
   EXPECT_TRUE(List().IsMarked(1));
   EXPECT_EQ(model->data(model->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
   model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
-  EXPECT_EQ(Engine().State().RecordedLines, (std::vector<std::string>{"ISelectKVR(1)", "IDeselectKVR(1)"}));
+  EXPECT_EQ(Engine().State().Recording.Lines, (std::vector<std::string>{"ISelectKVR(1)", "IDeselectKVR(1)"}));
   EXPECT_EQ(Window().CurrentIndex(), 1);
-  Engine().State().Recording = false;
+  Engine().State().Recording.On = false;
 }
 
 TEST_F(UiTest, FailedCommandIsReportedOnceAndTheGridRefreshed) {

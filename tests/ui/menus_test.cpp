@@ -48,9 +48,9 @@ TEST_F(UiTest, MacroMenuMirrorsTheFolderAndShowsDescriptions) {
   EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"IRunMacro(\\Macro\\top.mrs)", "ICreateKVR(Top,x)"}));
 
   // A click while another macro is running from the menu is ignored.
-  Engine().State().MenuBusy = true;
+  Engine().State().Windows.MenuBusy = true;
   top->trigger();
-  Engine().State().MenuBusy = false;
+  Engine().State().Windows.MenuBusy = false;
   EXPECT_EQ(List().Count(), 1);
 }
 
@@ -62,8 +62,8 @@ TEST_F(UiTest, MacroDeletedAfterTheMenuWasBuiltIsReportedByTheDispatcher) {
   FindAction(Window().MacroRunMenu(), "gone.mrs")->trigger();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "Ошибка выполнения функции: IRunMacro(\\Macro\\gone.mrs)");
-  EXPECT_FALSE(Engine().State().SuppressErrors);
-  EXPECT_FALSE(Engine().State().MenuBusy);
+  EXPECT_FALSE(Engine().State().Macro.SuppressErrors);
+  EXPECT_FALSE(Engine().State().Windows.MenuBusy);
 }
 
 TEST_F(UiTest, ModuleMenuRunsFunctionsAndReportsTheirResult) {
