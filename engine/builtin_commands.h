@@ -34,6 +34,7 @@ void BindMacroCommands(TEngine& engine);  // IRunMacro, IRunIfTrue
 void BindValueCommands(TEngine& engine);  // IInsertConst, IInsertValue, ...
 void BindOtherCommands(TEngine& engine);  // modules, chart and dynamic-macro state
 void BindEditorCommands(TEngine& engine);  // IEditKVR, IRefreshKVRForm, IRefreshAllKVRForm
+void BindDynamicMacroCommands(TEngine& engine);  // IStartDinamikMacros, IStopDinamikMacros
 
 // An index argument: a decimal integer text addressing the working list.
 inline int IndexArg(const TCommandArgs& args, size_t index) { return StrToInt(args.at(index)); }

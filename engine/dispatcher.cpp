@@ -60,6 +60,10 @@ int32_t TEngine::Dispatch(std::string_view name, const TCommandArgs& args) {
   const std::string line = CommandLineText(name, args);
   const bool debug = state_.Debug.On;
   const bool isMacro = name == kRunMacro;
+  struct Depth {
+    int& n;
+    ~Depth() { --n; }
+  } depth{++state_.CommandDepth};
   try {
     Clock::time_point start;
     if (debug) {

@@ -35,6 +35,7 @@ TEngine::TEngine(std::string appFolder, IHostServices& host)
   detail::BindValueCommands(*this);
   detail::BindOtherCommands(*this);
   detail::BindEditorCommands(*this);
+  detail::BindDynamicMacroCommands(*this);
 }
 
 TEngine::~TEngine() = default;
@@ -49,6 +50,7 @@ void TEngine::AttachStorage(IStorageLink* storage) { storage_ = storage; }
 void TEngine::AttachGX(IGXLink* gx) { gx_ = gx; }
 void TEngine::AttachEditors(IEditorHost* editors) { editors_ = editors; }
 void TEngine::AttachValueDialogs(IValueDialogs* dialogs) { valueDialogs_ = dialogs; }
+void TEngine::AttachDynamicTimer(IDynamicTimer* timer) { dynamicTimer_ = timer; }
 IGXLink& TEngine::GX() { return gx_ ? *gx_ : *noGX_; }
 IEditorHost* TEngine::Editors() { return editors_; }
 

@@ -23,6 +23,7 @@ struct TStartupOptions {
 };
 KVRENGINE_EXPORT TStartupOptions ParseStartupOptions(const std::vector<std::string>& args);
 
+class IDynamicTimer;
 class IEditorHost;
 class IGXLink;
 class IValueDialogs;
@@ -61,6 +62,9 @@ class KVRENGINE_EXPORT TEngine {
   // them the engine asks through the host's input box.
   void AttachValueDialogs(IValueDialogs* dialogs);
   IValueDialogs* ValueDialogs() { return valueDialogs_; }
+  // The dynamic-macro timer; without one IStartDinamikMacros only records the macro.
+  void AttachDynamicTimer(IDynamicTimer* timer);
+  IDynamicTimer* DynamicTimer() { return dynamicTimer_; }
   IGXLink& GX();
   IEditorHost* Editors();
   // The attached storage layer, or nullptr.
@@ -138,6 +142,7 @@ class KVRENGINE_EXPORT TEngine {
   IGXLink* gx_ = nullptr;
   IEditorHost* editors_ = nullptr;
   IValueDialogs* valueDialogs_ = nullptr;
+  IDynamicTimer* dynamicTimer_ = nullptr;
   bool started_ = false;
   bool storageConnected_ = false;
 };

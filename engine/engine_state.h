@@ -58,6 +58,7 @@ struct TEngineState {
   TMacroRunState Macro;
   TDynamicMacroState Dynamic;
   TWindowsState Windows;
+  int CommandDepth = 0;  // dispatched commands in progress, nested ones included
   // The reason of the last failure the dispatcher caught ("line: error text"), for
   // logs; the user sees the dispatcher's fixed message.
   std::string LastError;

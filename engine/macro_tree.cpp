@@ -112,6 +112,20 @@ std::string MacroHint(const std::string& file) {
   return hint;
 }
 
+bool THiddenEntries::IsHidden(const std::string& entryPath) {
+  fs::path entry(entryPath);
+  if (!entry.has_filename()) entry = entry.parent_path();
+  const std::string name = entry.filename().string();
+  if (!name.empty() && name.front() == '.') return true;
+  const std::string folder = entry.parent_path().string();
+  auto it = lists_.find(folder);
+  if (it == lists_.end()) {
+    const std::vector<std::string> names = ReadHiddenList(entry.parent_path() / ".hidden");
+    it = lists_.emplace(folder, std::set<std::string>(names.begin(), names.end())).first;
+  }
+  return it->second.count(name) > 0;
+}
+
 void SetEntryHidden(const std::string& entryPath, bool hidden) {
   const fs::path entry(entryPath);
   const fs::path listFile = entry.parent_path() / ".hidden";

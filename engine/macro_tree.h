@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ KVRENGINE_EXPORT TMacroTreeNode ScanMacroTree(const std::string& appFolder,
 // The description of a macro file as a hint text (its lines before the marker joined
 // with line feeds); empty when the file cannot be read or has no description.
 KVRENGINE_EXPORT std::string MacroHint(const std::string& file);
+
+// Tells hidden entries (a name starting with "." or listed in the folder's ".hidden"
+// file) by their native paths; each folder's list is read once per object.
+class KVRENGINE_EXPORT THiddenEntries {
+ public:
+  bool IsHidden(const std::string& entryPath);
+
+ private:
+  std::map<std::string, std::set<std::string>> lists_;  // folder -> names listed
+};
 
 // Hides or shows an entry by editing its folder's ".hidden" file.
 KVRENGINE_EXPORT void SetEntryHidden(const std::string& entryPath, bool hidden);

@@ -21,27 +21,9 @@ int32_t RunGX(TEngine& e, const TCommandArgs&) {
   return 0;
 }
 
-// The dynamic-macro state; the timer that reads it belongs to the GUI.
-int32_t StartDynamicMacro(TEngine& e, const TCommandArgs& a) {
-  TEngineState& state = e.State();
-  state.Dynamic.Macro = a[0];
-  state.Dynamic.Stopped = false;
-  return 0;
-}
-
-int32_t StopDynamicMacro(TEngine& e, const TCommandArgs&) {
-  TEngineState& state = e.State();
-  state.Dynamic.Stopped = true;
-  state.Dynamic.Macro.clear();
-  e.Host().RefreshList();
-  return 0;
-}
-
 constexpr TEngineCommand kOtherCommands[] = {
     {"IRunExtFunction", 2, "module path,function name", RunExtFunction},
     {"IRunGX", 0, "", RunGX},
-    {"IStartDinamikMacros", 1, "macro path", StartDynamicMacro},
-    {"IStopDinamikMacros", 0, "", StopDynamicMacro},
 };
 
 }  // namespace

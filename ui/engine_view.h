@@ -4,6 +4,7 @@
 // windows do not depend on how the engine groups its state.
 
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -19,6 +20,12 @@ inline bool& MacrosChanged(TEngine& e) { return e.State().Windows.MacrosChanged;
 inline bool& RestrictedMode(TEngine& e) { return e.State().Windows.RestrictedMode; }
 inline int& FocusedIndex(TEngine& e) { return e.State().Windows.CurrentIndex; }
 inline const std::string& DynamicMacro(TEngine& e) { return e.State().Dynamic.Macro; }
+inline bool& DynamicPick(TEngine& e) { return e.State().Dynamic.Pick; }
+inline std::vector<std::string>& RecordedLines(TEngine& e) { return e.State().Recording.Lines; }
+// Whether a dispatched command, a macro or a dynamic-macro run is in progress.
+inline bool CommandInProgress(TEngine& e) {
+  return e.State().CommandDepth > 0 || e.State().Macro.Running || e.State().Dynamic.Busy;
+}
 inline bool& Hints(TEngine& e) { return e.Settings().Hints; }
 inline TValueState& ValueState(TEngine& e) { return e.Values(); }
 

@@ -6,16 +6,12 @@ bool LaterReady(TLater part) {
   switch (part) {
     case TLater::KVREditor: return true;       // kvr_editor.cpp
     case TLater::StorageBrowser: return true;  // storage_browser.cpp
+    case TLater::MacroList:
+    case TLater::Recording:
+    case TLater::DynamicMacros:
+    case TLater::KVRInMacro: return true;
     default: return false;
   }
 }
-
-bool ShowMacroList(TMainForm&) { return false; }
-void StartRecording(TMainForm&) {}
-void StopRecording(TMainForm&) {}
-void EditKVRInMacro(TMainForm&) {}
-void StartDynamicMacro(TMainForm&) {}
-void StopDynamicMacro(TMainForm&) {}
-void HandleDataMessage(TMainForm&, const TDataMessageEvent&) {}
 
 }  // namespace tarvo::ui

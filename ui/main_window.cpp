@@ -337,7 +337,8 @@ void TMainForm::CreateActions() {
             run("IRunGX", none));
   const auto recording = static_cast<int>(TLater::Recording);
   AddAction("NewMacros", "Начать запись макроса", "Начать запись нового макроса", "media-record",
-            [this] { StartRecording(*this); }, Later(recording));
+            [this] { StartRecording(*this); },
+            [this, recording] { return Later(recording)() && !Recording(engine_); });
   AddAction("StopMacros", "Прекратить запись макроса...", "Остановить запись макроса",
             "media-playback-stop", [this] { StopRecording(*this); },
             [this, recording] { return Later(recording)() && Recording(engine_); });
@@ -345,7 +346,8 @@ void TMainForm::CreateActions() {
             [this] { ShowMacroslistExecute(); }, Later(macroList));
   const auto dynamic = static_cast<int>(TLater::DynamicMacros);
   AddAction("StartDinamikA", "Запустить динамический макрос", nullptr, "media-seek-forward",
-            [this] { StartDynamicMacro(*this); }, Later(dynamic));
+            [this] { StartDynamicMacro(*this); },
+            [this, dynamic] { return Later(dynamic)() && DynamicMacro(engine_).empty(); });
   AddAction("StopDinamikA", "Остановить динамический макрос", nullptr, "media-playback-pause",
             [this] { StopDynamicMacro(*this); },
             [this, dynamic] { return Later(dynamic)() && !DynamicMacro(engine_).empty(); });

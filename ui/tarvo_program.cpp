@@ -8,6 +8,7 @@
 #include "engine/message_table.h"
 #include "gx/gx_module.h"
 #include "storage/cmd/storage_module.h"
+#include "ui/dynamic_macro_timer.h"
 #include "ui/main_window.h"
 #include "ui/engine_view.h"
 #include "ui/qt_host.h"
@@ -44,6 +45,7 @@ TTarvoProgram::~TTarvoProgram() {
 
 bool TTarvoProgram::Start() {
   window_ = std::make_unique<TMainForm>(*engine_, host_);
+  new TDynamicMacroTimer(*window_);  // owned by the window
   valueDialogs_ = std::make_unique<TQtValueDialogs>(engine_->Values(), window_.get());
   engine_->AttachValueDialogs(valueDialogs_.get());
   if (!window_->Startup()) return false;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end test of TarvoKVR on a virtual X display: starts the real program from a copy
 # of the application folder, runs a macro from the macro menu with the keyboard, checks
-# that a second start only brings the first window to the front, closes the window,
-# answers the exit question and checks the project folder that was saved.
+# that a second start only brings the first window to the front, records a macro through
+# the menus (create a KVR, mark it in the grid, clone it), saves it, runs it from the
+# macro menu, closes the window, answers the exit question and checks the macro file and
+# the project folder that was saved.
 # With DEMO_PROJECT (the demo_project program) the project starts with a 143,999-point
-# KVR, and a second run opens it in the KVR editor (IEditKVR from a start-up macro),
-# zooms with a mouse drag and closes the editor, in bounded time.
+# KVR and four well-log curves, and a second run opens the big KVR in the KVR editor
+# (IEditKVR from a start-up macro), zooms with a mouse drag and closes the editor, in
+# bounded time.
 # Usage: end_to_end_test.sh BUILD_APP_DIR [DEMO_PROJECT]
 set -uo pipefail
 
@@ -123,8 +126,42 @@ choose() {
 }
 
 # Macro menu: Alt opens the menu bar at "KVR"; two steps right is "Макросы"; Down opens
-# it at its first enabled item, "Выполнить макрос"; Right opens that at e2e.mrs.
-choose "Right Right Down" "Right" 2 "Return" || fail "the macro menu did not open"
+# it at its first enabled item, "Начать запись макроса", and Up wraps to its last,
+# "Выполнить макрос"; Right opens that at e2e.mrs.
+choose "Right Right Down Up" "Right" 2 "Return" || fail "the macro menu did not open"
+wait_visible "$BASE" || fail "the macro menu stayed open"
+sleep 0.5
+
+# Recording: "Начать запись макроса" opens the recording editor beside the window.
+choose "Right Right Down" "" 1 "Return" || fail "the macro menu did not open to record"
+wait_window "Редактор записываемого макроса" 50 >/dev/null || fail "no recording editor"
+EDITING="$(visible)"
+# "Создать KVR..." is the first item of "KVR".
+choose "Down" "" 1 "Return" || fail "the KVR menu did not open to create"
+wait_visible "$EDITING" || fail "the KVR menu stayed open"
+# The grid has the focus: Ctrl+Home goes to the check box of row 0, Space marks it.
+xdotool windowfocus --sync "$MAIN"
+key ctrl+Home space
+# "Клонировать маркированные KVR" is the next enabled item of "KVR".
+choose "Down" "" 1 "Down Return" || fail "the KVR menu did not open to clone"
+wait_visible "$EDITING" || fail "the KVR menu stayed open"
+# While recording, "Прекратить запись макроса..." is the first enabled item.
+choose "Right Right Down" "" 1 "Return" || fail "the macro menu did not open to stop"
+DIALOG="$(wait_window "Новый макрос" 50)" || fail "no new macro dialog"
+xdotool windowfocus --sync "$DIALOG"
+xdotool type --delay 80 "rec"
+key Return
+# The folder chooser starts in Macro: Return takes it.
+sleep 1
+key Return
+for _ in $(seq 50); do [ -f "$APP/Macro/rec.mrs" ] && break; sleep 0.1; done
+[ -f "$APP/Macro/rec.mrs" ] || fail "the recorded macro was not saved"
+printf '<--- Begin Macro --->\r\nICreateKVR(KVR,New KVR)\r\nISelectKVR(0)\r\nIClone()\r\n' >"$WORK/expected.mrs"
+cmp -s "$APP/Macro/rec.mrs" "$WORK/expected.mrs" || fail "rec.mrs holds $(od -c "$APP/Macro/rec.mrs" | head -5)"
+wait_visible "$BASE" || fail "the recording windows stayed open"
+
+# The new macro is in the macro menu at once, after e2e.mrs.
+choose "Right Right Down Up" "Right" 2 "Down Return" || fail "the macro menu did not open to run"
 wait_visible "$BASE" || fail "the macro menu stayed open"
 sleep 0.5
 
@@ -145,16 +182,23 @@ kill -0 "$PID" 2>/dev/null && fail "the program did not end after the exit quest
 wait "$PID"; STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the program ended with $STATUS"
 
+# e2e.mrs made E2E and Const=7; recording added KVR and its clone; the recorded macro
+# added a KVR and cloned both marked ones: seven KVRs, the first two at the end.
 PROJECT="$APP/Projects"
 [ -f "$PROJECT/kvrcount" ] || fail "no project saved"
-grep -q "E2E" "$PROJECT/0.kvr" || fail "0.kvr is not the KVR the macro created last"
-grep -q "Const=7" "$PROJECT/1.kvr" || fail "1.kvr is not the constant"
+COUNT=7
+[ -n "${E2E_BIG:-}" ] && COUNT=12  # the demo project's five KVRs follow
+[ -f "$PROJECT/$((COUNT - 1)).kvr" ] && [ ! -f "$PROJECT/$COUNT.kvr" ] || fail "not $COUNT KVRs: $(ls "$PROJECT")"
+grep -q "E2E" "$PROJECT/5.kvr" || fail "5.kvr is not the KVR e2e.mrs created"
+grep -q "Const=7" "$PROJECT/6.kvr" || fail "6.kvr is not the constant"
+for i in 0 1 2 3 4; do grep -q "New KVR" "$PROJECT/$i.kvr" || fail "$i.kvr is not a recorded KVR"; done
 
-# The KVR editor on the 143,999-point KVR "Big" (now at index 2), modal from a start-up
+
+# The KVR editor on the 143,999-point KVR "Big" (now at index 7), modal from a start-up
 # macro: it must show within the time bound, zoom by a mouse drag on its chart, and
 # close with Ctrl+W; the macro then ends and the main window appears.
 if [ -n "${E2E_BIG:-}" ]; then
-  printf 'Открывает редактор\r\n<--- Begin Macro --->\r\nIEditKVR(2)\r\n' >"$APP/Macro/edit.mrs"
+  printf 'Открывает редактор\r\n<--- Begin Macro --->\r\nIEditKVR(7)\r\n' >"$APP/Macro/edit.mrs"
   START=$(date +%s%N)
   launch_editor() { "$APP/TarvoKVR" -d -m '\Macro\edit.mrs' >"$WORK/program2.log" 2>&1 & PID=$!; }
   launch_editor

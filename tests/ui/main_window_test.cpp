@@ -47,8 +47,10 @@ TEST_F(UiTest, EnablingTableOfMarksAndEmptyList) {
     EXPECT_FALSE(Enabled(name)) << name;
   EXPECT_TRUE(Enabled("NewKVR"));
   // The parts of later windows stay disabled.
-  for (const char* name : {"Storage", "LoadStorage", "ShowMacroslist", "NewMacros", "StartDinamikA"})
-    EXPECT_FALSE(Enabled(name)) << name;
+  for (const char* name : {"Storage", "LoadStorage"}) EXPECT_FALSE(Enabled(name)) << name;
+  for (const char* name : {"ShowMacroslist", "NewMacros", "StartDinamikA", "RunIfTrue"})
+    EXPECT_TRUE(Enabled(name)) << name;
+  for (const char* name : {"StopMacros", "StopDinamikA", "EditKVRMacroAction"}) EXPECT_FALSE(Enabled(name)) << name;
 
   Fill({"A", "B"});
   Trigger("SelectAllKVR");

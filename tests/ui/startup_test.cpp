@@ -126,15 +126,15 @@ TEST_F(UiTest, PrinterScriptStartsDetachedWhenPresent) {
   EXPECT_TRUE(fs::exists(app.File("LPT1toNetworkPrinter/mounted")));
 }
 
-// Records the data messages that reach a window.
+// Records the data messages that reach a window and keeps them from it (their numbers
+// here are no real KVRs and records).
 class DataMessageSpy : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (ui::TDataMessageEvent::Is(e)) {
-      auto* m = static_cast<ui::TDataMessageEvent*>(e);
-      seen.push_back({m->Message, m->WParam, m->LParam});
-    }
-    return false;
+    if (!ui::TDataMessageEvent::Is(e)) return false;
+    auto* m = static_cast<ui::TDataMessageEvent*>(e);
+    seen.push_back({m->Message, m->WParam, m->LParam});
+    return true;
   }
   std::vector<std::array<intptr_t, 3>> seen;
 };

@@ -1,0 +1,169 @@
+// Costs of the macro windows the operator waits for: opening the macro list window over
+// a large macro folder, the translation pane of a long macro, and a burst of data
+// messages up to the refreshed grid. Runs offscreen.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/kvr_list.h"
+#include "engine/data_messages.h"
+#include "engine/engine.h"
+#include "engine/macro_translation.h"
+#include "ui/macro_list_window.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/tarvo_program.h"
+#include "ui/working_list_model.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+class QuietHost : public ui::TQtHost {
+ public:
+  using TQtHost::TQtHost;
+  void ShowMessage(const std::string&, const std::string&, Icon) override {}
+  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer) override { return Answer::Yes; }
+};
+
+// An application folder (storage unreachable) with `folders` macro folders of
+// `perFolder` macros each, and the shipped module translations.
+struct MacroFolder {
+  MacroFolder(const std::string& name, int folders, int perFolder) {
+    path = fs::temp_directory_path() / ("macros_bench_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path / "Macro");
+    fs::create_directories(path / "Languages");
+    fs::copy_file(TARVO_MODULES_INI, path / "Languages" / "Modules.ini");
+    std::ofstream(path / "TarvoKVR.ini") << "[StorageDB]\r\nHost=127.0.0.1\r\nPort=1\r\n";
+    for (int f = 0; f < folders; ++f) {
+      const fs::path dir = path / "Macro" / ("Group" + std::to_string(f));
+      fs::create_directories(dir);
+      for (int m = 0; m < perFolder; ++m)
+        std::ofstream(dir / ("macro" + std::to_string(m) + ".mrs"))
+            << "Описание\r\n<--- Begin Macro --->\r\nIClone()\r\n";
+    }
+  }
+  ~MacroFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+// A program over folder, started, with its window shown.
+struct Program {
+  explicit Program(const MacroFolder& folder)
+      : host((folder.path / "TarvoKVR").string()),
+        program(folder.path.string(), ParseStartupOptions({"-d"}), host) {
+    program.Start();
+    program.Window().show();
+    QCoreApplication::processEvents();
+  }
+  ~Program() { program.Engine().Shutdown(false); }
+  QuietHost host;
+  ui::TTarvoProgram program;
+};
+
+// A macro body of n lines using every kind of command and two module functions.
+std::string LongMacro(int n) {
+  static const char* lines[] = {
+      "ICreateKVR(Gamma,log)", "ISelectKVR(0)", "IMoveToFirst(2)", "IMove(3,0)", "IClone()",
+      "IRunExtFunction(\\Modules\\pairops.dll,EFSumm)", "IRunExtFunction(\\Modules\\exmod.dll,AFExportCSV)",
+      "ISaveSTKVRToDir(\\Results\\)", "IInsertConst(2)", "INameYKVR(0,Y)",
+  };
+  std::string text;
+  for (int i = 0; i < n; ++i) text.append(lines[i % 10]).append("\n");
+  return text;
+}
+
+void MacroListOpen(benchmark::State& state) {
+  MacroFolder folder("list", 50, 20);
+  Program p(folder);
+  for (auto _ : state) {
+    ui::TFormListMacro form(p.program.Window(), "");
+    form.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(form.SelectedMacro());
+  }
+  state.counters["macros"] = static_cast<double>(p.program.Window().MacroPaths().size());
+}
+BENCHMARK(MacroListOpen)->Unit(benchmark::kMillisecond);
+
+void TranslateLongMacro(benchmark::State& state) {
+  MacroFolder folder("translate", 0, 0);
+  const std::string code = LongMacro(static_cast<int>(state.range(0)));
+  const std::string ini = (folder.path / "Languages" / "Modules.ini").string();
+  for (auto _ : state) benchmark::DoNotOptimize(TranslateMacro(code, ini));
+}
+BENCHMARK(TranslateLongMacro)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The pane as the user sees it: the window's translation action on a loaded macro.
+void TranslationPane(benchmark::State& state) {
+  MacroFolder folder("pane", 0, 0);
+  std::ofstream(folder.path / "Macro" / "long.mrs") << "<--- Begin Macro --->\r\n" << LongMacro(5000);
+  Program p(folder);
+  ui::TFormListMacro form(p.program.Window(), "");
+  form.show();
+  QCoreApplication::processEvents();
+  QAction* translate = form.Action("TranslateAction");
+  for (auto _ : state) {
+    translate->trigger();  // shown and filled
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    translate->trigger();  // hidden again
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = form.MemoDataMacro()->blockCount();
+}
+BENCHMARK(TranslationPane)->Unit(benchmark::kMillisecond);
+
+// 1,000 "add point" messages posted at once, from the loop reaching them to the grid
+// refreshed; counts the grid refreshes per burst.
+void DataMessageBurst(benchmark::State& state) {
+  MacroFolder folder("burst", 0, 0);
+  Program p(folder);
+  TKVRList& list = p.program.Engine().List();
+  for (int i = 0; i < 100; ++i) list.AddNew("KVR " + std::to_string(i), "");
+  ui::TMainForm& window = p.program.Window();
+  window.RefreshGrid();
+  int refreshes = 0;
+  QObject::connect(window.Model(), &QAbstractItemModel::modelReset, [&refreshes] { ++refreshes; });
+  const intptr_t target = reinterpret_cast<intptr_t>(&list.Get(50));
+  const int burst = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.Get(50).ClearValues();
+    for (int i = 0; i < burst; ++i)
+      p.host.PostDataMessage(kAddPointMessage, target, reinterpret_cast<intptr_t>(new TKVRPoint{double(i), 1.0}));
+    refreshes = 0;
+    state.ResumeTiming();
+    // The refresh is queued behind the burst: the loop runs until it has happened.
+    for (int spin = 0; refreshes == 0 && spin < 100; ++spin) QCoreApplication::processEvents();
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // a second refresh would show here
+    if (list.Get(50).Count() != burst || refreshes != 1) {
+      state.SkipWithError("the burst was not applied with one refresh");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["refreshes"] = refreshes;
+}
+BENCHMARK(DataMessageBurst)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ui::SetUpApplication(app);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
