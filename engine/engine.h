@@ -67,6 +67,8 @@ class KVRENGINE_EXPORT TEngine {
   IDynamicTimer* DynamicTimer() { return dynamicTimer_; }
   IGXLink& GX();
   IEditorHost* Editors();
+  // The attached storage layer, or nullptr.
+  IStorageLink* StorageLink() { return storage_; }
 
   // The command dispatcher: returns the handler's result, or -1 after it has
   // reported a failure itself.

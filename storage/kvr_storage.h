@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace tarvo {
 
 class TKVRList;
 class TDBConnection;
+
+// Progress of a backup or a restore: called after each table with the number of
+// tables done and the number of tables in all.
+using TStorageProgress = std::function<void(size_t done, size_t total)>;
 
 // Ids of the storage tree: the root group has no row and the id -1; -2 means "not
 // found" for every operation and its callers.
@@ -133,13 +138,14 @@ class KVRSTORAGE_EXPORT TKVRStorage {
 
   // Copies every table of the database into dir (one .sql file per table and
   // backup_log.txt). Returns -100, or -4 when dir neither exists nor can be created.
-  // Database and file errors are raised.
-  int Backup(const std::string& dir);
+  // Database and file errors are raised. progress, when given, follows the tables.
+  int Backup(const std::string& dir, const TStorageProgress& progress = {});
   // Rebuilds the database from a backup folder: -100 when done, -5 when the backup is
   // missing, incomplete or refused. The backup is replayed into the scratch database
   // <name>_restore first and swapped in with one atomic rename (the replaced tables go
   // to <name>_replaced, dropped afterwards), so on -5 the database is left as it was.
-  int Restore(const std::string& dir);
+  // progress, when given, follows the tables replayed.
+  int Restore(const std::string& dir, const TStorageProgress& progress = {});
 
   // Doubles every backslash and puts a backslash before every ' and ".
   static std::string EscapeSQL(std::string_view text);
@@ -156,7 +162,7 @@ class KVRSTORAGE_EXPORT TKVRStorage {
   void RemoveHalfWritten();
   void BackupTable(const std::string& table, const std::string& file);
   void RestoreInto(const std::string& scratch, const std::vector<std::string>& tables,
-                   const std::string& dir);
+                   const std::string& dir, const TStorageProgress& progress);
 
   std::unique_ptr<TDBConnection> conn_;
   TKVRList* list_ = nullptr;

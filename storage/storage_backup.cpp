@@ -50,7 +50,7 @@ std::string RestoreResultText(int result) {
                                   : "Восстановление завершено !";
 }
 
-int TKVRStorage::Backup(const std::string& dir) {
+int TKVRStorage::Backup(const std::string& dir, const TStorageProgress& progress) {
   TOperation op(*this);
   TQueryResult tables = conn_->Select("SHOW TABLES FROM " + QuoteIdentifier(DatabaseName()));
   if (tables.Empty()) return kBackupDone;
@@ -70,7 +70,10 @@ int TKVRStorage::Backup(const std::string& dir) {
   // One consistent view of all tables while they are read.
   conn_->Execute("START TRANSACTION WITH CONSISTENT SNAPSHOT");
   try {
-    for (const std::string& name : names) BackupTable(name, TableFile(folder, name).string());
+    for (size_t i = 0; i < names.size(); ++i) {
+      BackupTable(names[i], TableFile(folder, names[i]).string());
+      if (progress) progress(i + 1, names.size());
+    }
     conn_->Execute("COMMIT");
   } catch (...) {
     try {
@@ -133,7 +136,7 @@ void TKVRStorage::BackupTable(const std::string& table, const std::string& file)
 
 // Replays the backup into a scratch database first and replaces the storage database
 // only when every table came back, so a missing or damaged backup changes nothing.
-int TKVRStorage::Restore(const std::string& dir) {
+int TKVRStorage::Restore(const std::string& dir, const TStorageProgress& progress) {
   const fs::path folder(dir);
   const std::string database = DatabaseName();
   const std::string scratch = database + "_restore";
@@ -146,7 +149,7 @@ int TKVRStorage::Restore(const std::string& dir) {
       if (!fs::is_regular_file(TableFile(folder, table))) return kRestoreFailed;
 
     TOperation op(*this);
-    RestoreInto(scratch, tables, dir);
+    RestoreInto(scratch, tables, dir, progress);
   } catch (const std::exception&) {
     try {
       conn_->SelectDatabase(database);
@@ -196,14 +199,15 @@ int TKVRStorage::Restore(const std::string& dir) {
 }
 
 void TKVRStorage::RestoreInto(const std::string& scratch, const std::vector<std::string>& tables,
-                              const std::string& dir) {
+                              const std::string& dir, const TStorageProgress& progress) {
   const std::string quoted = QuoteIdentifier(scratch);
   conn_->Execute("DROP DATABASE IF EXISTS " + quoted);
   conn_->Execute("CREATE DATABASE " + quoted + " CHARACTER SET utf8mb4");
   conn_->SelectDatabase(scratch);
-  for (const std::string& table : tables) {
-    std::string text = ReadWholeFile(TableFile(dir, table));
+  for (size_t i = 0; i < tables.size(); ++i) {
+    std::string text = ReadWholeFile(TableFile(dir, tables[i]));
     for (std::string_view statement : SplitSqlStatements(text)) conn_->Execute(statement);
+    if (progress) progress(i + 1, tables.size());
   }
   TQueryResult present = conn_->Select("SHOW TABLES");
   for (const std::string& table : tables) {

@@ -4,7 +4,8 @@ namespace tarvo::ui {
 
 bool LaterReady(TLater part) {
   switch (part) {
-    case TLater::KVREditor: return true;  // kvr_editor.cpp
+    case TLater::KVREditor: return true;       // kvr_editor.cpp
+    case TLater::StorageBrowser: return true;  // storage_browser.cpp
     case TLater::MacroList:
     case TLater::Recording:
     case TLater::DynamicMacros:
@@ -12,7 +13,5 @@ bool LaterReady(TLater part) {
     default: return false;
   }
 }
-
-void OpenStorageBrowser(TMainForm&, bool) {}
 
 }  // namespace tarvo::ui

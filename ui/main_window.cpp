@@ -353,7 +353,8 @@ void TMainForm::CreateActions() {
             [this, dynamic] { return Later(dynamic)() && !DynamicMacro(engine_).empty(); });
 
   AddAction("Storage", "Хранилище...", "Открыть Хранилище", "server-database",
-            [this] { OpenStorageBrowser(*this, false); }, Later(storage));
+            [this] { OpenStorageBrowser(*this, false); },
+            [this, storage] { return Later(storage)() && MainActionEnabled(TMainAction::LoadStorage, Facts()); });
   AddAction("Options", "Настройки...", "Настройки программы", "configure", [this] { OptionsExecute(); });
   AddAction("WinClose", "Закрыть", "Закрыть текущее окно", "window-close",
             [this] { mdi_->closeActiveSubWindow(); }, Rule(TMainAction::WinClose));

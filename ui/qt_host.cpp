@@ -1,5 +1,6 @@
 #include "ui/qt_host.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -71,14 +72,19 @@ void TQtHost::SetMainWindow(QWidget* window, std::function<void(const std::strin
   refresh_ = std::move(refresh);
 }
 
+QWidget* TQtHost::DialogParent() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr ? modal : window_;
+}
+
 void TQtHost::ShowMessage(const std::string& text, const std::string& caption, Icon icon) {
-  QMessageBox box(BoxIcon(icon), CaptionOr(caption), Q(text), QMessageBox::Ok, window_);
+  QMessageBox box(BoxIcon(icon), CaptionOr(caption), Q(text), QMessageBox::Ok, DialogParent());
   box.exec();
 }
 
 IHostServices::Answer TQtHost::Ask(const std::string& text, const std::string& caption, Icon icon,
                                    Buttons buttons, Answer defaultAnswer) {
-  QMessageBox box(BoxIcon(icon), CaptionOr(caption), Q(text), BoxButtons(buttons), window_);
+  QMessageBox box(BoxIcon(icon), CaptionOr(caption), Q(text), BoxButtons(buttons), DialogParent());
   box.setDefaultButton(BoxButton(defaultAnswer));
   switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -91,13 +97,14 @@ IHostServices::Answer TQtHost::Ask(const std::string& text, const std::string& c
 bool TQtHost::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
   bool ok = false;
   const QString text =
-      QInputDialog::getText(window_, CaptionOr(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+      QInputDialog::getText(DialogParent(), CaptionOr(caption), Q(prompt), QLineEdit::Normal, Q(value),
+                            &ok);
   if (ok) value = S(text);
   return ok;
 }
 
 bool TQtHost::ChooseOpenFile(const FileDialog& dialog, std::string& path) {
-  const QString file = QFileDialog::getOpenFileName(window_, Q(dialog.caption),
+  const QString file = QFileDialog::getOpenFileName(DialogParent(), Q(dialog.caption),
                                                     Q(dialog.initialDir), QtFileFilter(dialog.filter));
   if (file.isEmpty()) return false;
   path = S(file);
@@ -106,14 +113,14 @@ bool TQtHost::ChooseOpenFile(const FileDialog& dialog, std::string& path) {
 
 bool TQtHost::ChooseOpenFiles(const FileDialog& dialog, std::vector<std::string>& paths) {
   const QStringList files = QFileDialog::getOpenFileNames(
-      window_, Q(dialog.caption), Q(dialog.initialDir), QtFileFilter(dialog.filter));
+      DialogParent(), Q(dialog.caption), Q(dialog.initialDir), QtFileFilter(dialog.filter));
   paths.clear();
   for (const QString& f : files) paths.push_back(S(f));
   return !paths.empty();
 }
 
 bool TQtHost::ChooseSaveFile(const FileDialog& dialog, std::string& path) {
-  QFileDialog box(window_, Q(dialog.caption), Q(dialog.initialDir), QtFileFilter(dialog.filter));
+  QFileDialog box(DialogParent(), Q(dialog.caption), Q(dialog.initialDir), QtFileFilter(dialog.filter));
   box.setAcceptMode(QFileDialog::AcceptSave);
   box.setDefaultSuffix(Q(dialog.defaultExt));
   if (!dialog.fileName.empty()) box.selectFile(Q(dialog.fileName));
@@ -125,7 +132,7 @@ bool TQtHost::ChooseSaveFile(const FileDialog& dialog, std::string& path) {
 bool TQtHost::ChooseFolder(const std::string& caption, std::string& path) {
   const QString start =
       path.empty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : Q(path);
-  const QString folder = QFileDialog::getExistingDirectory(window_, Q(caption), start);
+  const QString folder = QFileDialog::getExistingDirectory(DialogParent(), Q(caption), start);
   if (folder.isEmpty()) return false;
   path = S(folder);
   return true;
@@ -133,6 +140,19 @@ bool TQtHost::ChooseFolder(const std::string& caption, std::string& path) {
 
 void TQtHost::SetStatusText(const std::string& text) {
   if (status_) status_(text);
+}
+
+void TQtHost::ShowProgress(const std::string& text, int percent) {
+  if (progress_) {
+    progress_(text, percent);
+    return;
+  }
+  SetStatusText(percent < 0 ? std::string() : text + " " + std::to_string(percent) + " %");
+}
+
+TQtHost::TProgressSink TQtHost::SetProgressSink(TProgressSink sink) {
+  std::swap(progress_, sink);
+  return sink;
 }
 
 void TQtHost::RefreshList() {

@@ -53,6 +53,12 @@ class TQtHost : public IHostServices {
   bool ChooseFolder(const std::string& caption, std::string& path) override;
   void SetStatusText(const std::string& text) override;
   void RefreshList() override;
+  // Progress of long work goes to the sink while one is set (a window with a progress
+  // bar of its own), else as text to the main window's status bar.
+  void ShowProgress(const std::string& text, int percent) override;
+  using TProgressSink = std::function<void(const std::string& text, int percent)>;
+  // Sets the progress sink (none: an empty function) and returns the one it replaces.
+  TProgressSink SetProgressSink(TProgressSink sink);
   std::string ProgramPath() const override { return programPath_; }
   void PostDataMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
 
@@ -62,12 +68,16 @@ class TQtHost : public IHostServices {
 
  protected:
   QWidget* Window() const { return window_; }
+  // The owner of a dialog: the modal window open now (the storage browser, a dialog),
+  // else the main window, so the dialog comes up in front of it.
+  QWidget* DialogParent() const;
 
  private:
   std::string programPath_;
   QWidget* window_ = nullptr;
   std::function<void(const std::string&)> status_;
   std::function<void()> refresh_;
+  TProgressSink progress_;
 };
 
 // "Files KVR (*.kvr)|*.kvr|All (*.*)|*.*" as a Qt file-dialog filter.

@@ -33,6 +33,16 @@ size_t CharacterCount(const std::string& text) {
   }));
 }
 
+// The group path of the group containing the group of path (\A\B\ gives \A\); the
+// root for the root.
+std::string ParentPath(std::string path) {
+  if (path.size() > 1) {
+    path.pop_back();  // the trailing backslash
+    path.erase(path.rfind('\\') + 1);
+  }
+  return path;
+}
+
 }  // namespace
 
 bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
@@ -43,39 +53,44 @@ TVisualKVRStorage::TVisualKVRStorage(TKVRStorage& storage, IStorageListView& vie
 
 TVisualKVRStorage::~TVisualKVRStorage() { ClearItems(); }
 
-void TVisualKVRStorage::OpenGroup(const std::string& path) {
+bool TVisualKVRStorage::OpenGroup(const std::string& path) {
   int32_t id = storage_.ResolvePath(path);
-  if (id == kStorageNotFound) return;
-  currentPath_ = storage_.PathText();
-  view_.GroupOpened(currentPath_);
+  if (id == kStorageNotFound) return false;
+  std::string opened = storage_.PathText();
   FillView(id);
+  currentPath_ = std::move(opened);
+  view_.GroupOpened(currentPath_);
+  return true;
 }
 
-void TVisualKVRStorage::Refresh() { OpenGroup(currentPath_); }
-
-void TVisualKVRStorage::GoUp() {
-  std::string path = currentPath_;
-  if (path.size() > 1) {
-    path.pop_back();  // the trailing backslash
-    path.erase(path.rfind('\\') + 1);
-  }
-  OpenGroup(path);
+void TVisualKVRStorage::Refresh() {
+  // The root always resolves, so the walk ends there at the latest.
+  for (std::string path = currentPath_; !OpenGroup(path);) path = ParentPath(path);
 }
+
+void TVisualKVRStorage::GoUp() { OpenGroup(ParentPath(currentPath_)); }
 
 void TVisualKVRStorage::FillView(int32_t groupId) {
+  // Read first: a failed read leaves the view as it was.
+  std::vector<TStorageItem> items = storage_.ListGroup(groupId);
   struct UpdateScope {
     IStorageListView& v;
     ~UpdateScope() { v.EndUpdate(); }
   } scope{view_};
   view_.BeginUpdate();
   ClearItems();
-  for (TStorageItem& item : storage_.ListGroup(groupId)) {
+  for (TStorageItem& item : items) {
     view_.AddItem({std::move(item.Name), item.IsGroup ? kGroupImage : kKVRImage,
                    {std::move(item.Comment), std::move(item.XName), std::move(item.YName)}});
   }
 }
 
 void TVisualKVRStorage::ClearItems() { view_.ClearItems(); }
+
+void TVisualKVRStorage::MakeGroupHere(const std::string& name) {
+  run_("IMakeSTGroup", {currentPath_ + name + "\\"});
+  Refresh();
+}
 
 void TVisualKVRStorage::DeleteSelected() {
   std::vector<std::pair<std::string, std::string>> commands;
@@ -142,6 +157,22 @@ int32_t TVisualKVRStorage::ReadPoints(const std::string& path, TKVRValues& point
   return id;
 }
 
+void TVisualKVRStorage::WithProgress(const std::string& text,
+                                     const std::function<void(const TStorageProgress&)>& work) {
+  struct Clear {
+    TVisualKVRStorage& self;
+    ~Clear() {
+      self.host_.ShowProgress("", -1);
+      self.view_.SetStatusText("");
+    }
+  } clear{*this};
+  view_.SetStatusText(text);
+  host_.ShowProgress(text, 0);
+  work([this, &text](size_t done, size_t total) {
+    host_.ShowProgress(text, total == 0 ? 100 : static_cast<int>(done * 100 / total));
+  });
+}
+
 void TVisualKVRStorage::BackupExecute() {
   host_.ShowMessage("Укажите директорию (кроме корневой), куда будут скопированы файлы БД",
                     "Резервное копирование");
@@ -151,14 +182,19 @@ void TVisualKVRStorage::BackupExecute() {
     if (CharacterCount(dir) >= 4) break;  // not a file-system root
     host_.ShowMessage("Недопустимая директория !", "Копирование");
   }
-  view_.SetStatusText("Резервное копирование хранилища...");
-  int result = storage_.Backup(dir);
+  int result = kBackupDone;
+  try {
+    WithProgress("Резервное копирование хранилища...",
+                 [&](const TStorageProgress& progress) { result = storage_.Backup(dir, progress); });
+  } catch (const std::exception& e) {
+    host_.ShowMessage(e.what(), "Копирование", IHostServices::Icon::Error);
+    return;
+  }
   if (result == kBackupFolderError)
     host_.ShowMessage("Невозможно создать директорию " + dir + " !", "Копирование",
                       IHostServices::Icon::Error);
   else
     host_.ShowMessage("Копирование завершено !", "Копирование");
-  view_.SetStatusText("");
 }
 
 void TVisualKVRStorage::RestoreExecute() {
@@ -169,11 +205,11 @@ void TVisualKVRStorage::RestoreExecute() {
       "Восстановление хранилища из резервной копии", IHostServices::Icon::Warning,
       IHostServices::Buttons::YesNo, IHostServices::Answer::No);
   if (answer != IHostServices::Answer::Yes) return;
-  view_.SetStatusText("Восстановление резервной копии хранилища...");
-  const int result = storage_.Restore(dir);
+  int result = kBackupDone;
+  WithProgress("Восстановление резервной копии хранилища...",
+               [&](const TStorageProgress& progress) { result = storage_.Restore(dir, progress); });
   host_.ShowMessage(RestoreResultText(result), "Восстановление",
                     result == kRestoreFailed ? IHostServices::Icon::Error : IHostServices::Icon::None);
-  view_.SetStatusText("");
   OpenGroup("\\");
 }
 

@@ -201,6 +201,10 @@ TEST_F(VisualKVRStorageTest, BackupRefusesARootFolderAndRestoreAsksFirst) {
                 "Недопустимая директория !", "Копирование завершено !"}));
   EXPECT_EQ(view_.statusTexts,
             (std::vector<std::string>{"Резервное копирование хранилища...", ""}));
+  // Three tables (kvr, kvrh and the KVR's points): progress after each, then done.
+  const std::string text = "Резервное копирование хранилища...";
+  EXPECT_EQ(host_.progress, (std::vector<std::pair<std::string, int>>{
+                                {text, 0}, {text, 33}, {text, 66}, {text, 100}, {"", -1}}));
   EXPECT_TRUE(fs::exists(dir / "backup_log.txt"));
 
   storage_.DeleteGroup("\\");
@@ -209,14 +213,72 @@ TEST_F(VisualKVRStorageTest, BackupRefusesARootFolderAndRestoreAsksFirst) {
   host_.answers = {IHostServices::Answer::No, IHostServices::Answer::Yes, IHostServices::Answer::Yes};
   visual_.RestoreExecute();  // No: nothing
   EXPECT_EQ(storage_.FindItem(-1, "G"), kStorageNotFound);
+  host_.progress.clear();
   visual_.RestoreExecute();
   EXPECT_NE(storage_.FindItem(-1, "G"), kStorageNotFound);
+  ASSERT_EQ(host_.progress.size(), 5u);
+  EXPECT_EQ(host_.progress[3], (std::pair<std::string, int>{"Восстановление резервной копии хранилища...", 100}));
+  EXPECT_EQ(host_.progress.back().second, -1);
   EXPECT_EQ(view_.Captions(), std::vector<std::string>{"G"});
   visual_.RestoreExecute();
   EXPECT_EQ(host_.Messages(), (std::vector<std::string>{
                                   "Восстановление завершено !",
                                   "Поврежденная резервная копия. Восстановление невозможно !"}));
   fs::remove_all(dir);
+}
+
+// A backup that cannot write its files says why; the status line and the progress
+// are cleared and the binding stays usable.
+TEST_F(VisualKVRStorageTest, BackupErrorIsShownAndCleared) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tarvo_visual_err_" + db_);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "kvr.sql.part");  // the table file cannot be written
+  host_.files = {dir.string()};
+  visual_.BackupExecute();
+  ASSERT_EQ(host_.shown.size(), 3u);  // the hint, the folder dialog, the error
+  EXPECT_EQ(host_.shown[2].caption, "Копирование");
+  EXPECT_EQ(host_.shown[2].icon, IHostServices::Icon::Error);
+  EXPECT_NE(host_.shown[2].text.find("kvr.sql.part"), std::string::npos) << host_.shown[2].text;
+  EXPECT_EQ(view_.statusTexts.back(), "");
+  EXPECT_EQ(host_.progress.back().second, -1);
+  EXPECT_FALSE(fs::exists(dir / "backup_log.txt"));
+  visual_.Refresh();
+  fs::remove_all(dir);
+}
+
+// Another program deleted the group shown (and its parent): a refresh shows the
+// nearest group of the path that still exists instead of rows that are gone.
+TEST_F(VisualKVRStorageTest, RefreshClimbsOutOfAVanishedGroup) {
+  storage_.MakeGroup("\\A\\B\\C\\");
+  AddMarked("k", 1);
+  storage_.SaveMarked("\\A\\");
+  visual_.OpenGroup("\\A\\B\\C\\");
+  storage_.DeleteGroup("\\A\\B\\");
+  visual_.Refresh();
+  EXPECT_EQ(visual_.CurrentPath(), "\\A\\");
+  EXPECT_EQ(view_.groupText, "\\A\\");
+  EXPECT_EQ(view_.Captions(), std::vector<std::string>{"k"});
+  storage_.DeleteGroup("\\");
+  visual_.Refresh();
+  EXPECT_EQ(visual_.CurrentPath(), "\\");
+  EXPECT_TRUE(view_.items.empty());
+}
+
+// The server is away: opening a group raises, and the view and the current group
+// stay as they were.
+TEST_F(VisualKVRStorageTest, AFailedOpenKeepsTheView) {
+  storage_.MakeGroup("\\A\\B\\");
+  visual_.OpenGroup("\\A\\");
+  const TestServer server = TestServer::FromEnv();
+  ASSERT_FALSE(storage_.Connect(server.Host, server.User, server.Password, db_, 1));
+  for (const char* path : {"\\", "\\A\\B\\"}) {
+    EXPECT_THROW(visual_.OpenGroup(path), StorageError) << path;
+    EXPECT_EQ(visual_.CurrentPath(), "\\A\\") << path;
+    EXPECT_EQ(view_.groupText, "\\A\\") << path;
+    EXPECT_EQ(view_.Captions(), std::vector<std::string>{"B"}) << path;
+  }
+  ASSERT_TRUE(ConnectTestStorage(storage_, db_));
 }
 
 }  // namespace

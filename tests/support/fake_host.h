@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class FakeHost : public IHostServices {
   bool ChooseFolder(const std::string& caption, std::string& path) override;
   void SetStatusText(const std::string& text) override { statusText = text; }
   void RefreshList() override { ++refreshCount; }
+  void ShowProgress(const std::string& text, int percent) override { progress.push_back({text, percent}); }
   std::string ProgramPath() const override { return programPath_; }
   void PostDataMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
 
@@ -46,6 +48,7 @@ class FakeHost : public IHostServices {
   int refreshCount = 0;
   struct Posted { uint32_t message; intptr_t wParam; intptr_t lParam; };
   std::vector<Posted> posted;
+  std::vector<std::pair<std::string, int>> progress;  // ShowProgress calls
 
  private:
   bool NextFile(const std::string& kind, const std::string& caption, std::string& path);
