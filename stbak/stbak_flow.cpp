@@ -42,7 +42,10 @@ bool Connect(TKVRStorage& storage, const std::string& programFolder, const TStba
   console.out << "Подключаюсь к СУБД MySQL." << std::endl;
   TIniFile ini(programFolder + "/TarvoKVR.ini");
   // Without a Port key the client library's default port is used.
-  const TStorageSettings s = ReadStorageSettings(ini, {.Name = "KVRST_NEW", .Port = 0});
+  TStorageSettings defaults;
+  defaults.Name = "KVRST_NEW";
+  defaults.Port = 0;
+  const TStorageSettings s = ReadStorageSettings(ini, defaults);
   storage.Connect(s.Host, s.Login, s.Password, s.Name, s.Port);
   if (!storage.Connected()) {
     console.out << "Подключиться к СУБД не удалось!" << std::endl;

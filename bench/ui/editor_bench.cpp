@@ -10,13 +10,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/kvr_list.h"
 #include "engine/engine.h"
 #include "ui/editor_charts.h"
 #include "ui/kvr_editor.h"
 #include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "bench_app.h"
 #include "ui/tarvo_program.h"
 
 namespace fs = std::filesystem;
@@ -24,22 +25,11 @@ using namespace tarvo;
 
 namespace {
 
-class QuietHost : public ui::TQtHost {
- public:
-  using TQtHost::TQtHost;
-  void ShowMessage(const std::string&, const std::string&, Icon) override {}
-  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer) override { return Answer::No; }
-};
-
 // One program whose working list holds a noisy 143,999-point KVR.
 struct EditorBench {
-  EditorBench() {
-    path = fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path / "Macro");
-    std::ofstream(path / "TarvoKVR.ini") << "[StorageDB]\r\nHost=127.0.0.1\r\nPort=1\r\n";
-    host = std::make_unique<QuietHost>((path / "TarvoKVR").string());
-    program = std::make_unique<ui::TTarvoProgram>(path.string(), ParseStartupOptions({"-d"}), *host);
+  EditorBench() : folder("editor") {
+    host = std::make_unique<bench::QuietHost>(folder.File("TarvoKVR"), IHostServices::Answer::No);
+    program = std::make_unique<ui::TTarvoProgram>(folder.path.string(), ParseStartupOptions({"-d"}), *host);
     program->Start();
     TKVRList& list = program->Engine().List();
     list.AddNew("Noise", "");
@@ -48,10 +38,7 @@ struct EditorBench {
       points[i] = {i * 0.1, std::sin(i * 0.001) * 50 + std::sin(i * 1.7) * 10};
     list.Get(0).SetValues(points);
   }
-  ~EditorBench() {
-    program.reset();
-    fs::remove_all(path);
-  }
+  ~EditorBench() { program.reset(); }
   // An editor window shown at 1200 x 800 with its graphic page; the caller deletes it.
   ui::TKVRForm* Open(int page) {
     auto* form = new ui::TKVRForm(program->Window(), program->Engine().List().Get(0));
@@ -61,14 +48,16 @@ struct EditorBench {
     QApplication::processEvents();
     return form;
   }
-  fs::path path;
-  std::unique_ptr<QuietHost> host;
+  bench::BenchAppFolder folder;
+  std::unique_ptr<bench::QuietHost> host;
   std::unique_ptr<ui::TTarvoProgram> program;
 };
 
+std::unique_ptr<EditorBench> shared;  // made by the first benchmark, freed before the application
+
 EditorBench& Bench() {
-  static EditorBench* bench = new EditorBench;
-  return *bench;
+  if (!shared) shared = std::make_unique<EditorBench>();
+  return *shared;
 }
 
 void OpenEditor(benchmark::State& state) {
@@ -142,11 +131,5 @@ BENCHMARK(ZoomRowSelection)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ui::SetUpApplication(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tarvo::bench::RunUiBenchmarks(argc, argv, [] { shared.reset(); });
 }

@@ -17,7 +17,7 @@
 #include "engine/macro_translation.h"
 #include "ui/macro_list_window.h"
 #include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "bench_app.h"
 #include "ui/tarvo_program.h"
 #include "ui/working_list_model.h"
 
@@ -26,33 +26,16 @@ using namespace tarvo;
 
 namespace {
 
-class QuietHost : public ui::TQtHost {
- public:
-  using TQtHost::TQtHost;
-  void ShowMessage(const std::string&, const std::string&, Icon) override {}
-  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer) override { return Answer::Yes; }
-};
+using bench::QuietHost;
 
 // An application folder (storage unreachable) with `folders` macro folders of
 // `perFolder` macros each, and the shipped module translations.
-struct MacroFolder {
-  MacroFolder(const std::string& name, int folders, int perFolder) {
-    path = fs::temp_directory_path() / ("macros_bench_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path / "Macro");
+struct MacroFolder : bench::BenchAppFolder {
+  MacroFolder(const std::string& name, int folders, int perFolder) : BenchAppFolder("macros_" + name) {
     fs::create_directories(path / "Languages");
     fs::copy_file(TARVO_MODULES_INI, path / "Languages" / "Modules.ini");
-    std::ofstream(path / "TarvoKVR.ini") << "[StorageDB]\r\nHost=127.0.0.1\r\nPort=1\r\n";
-    for (int f = 0; f < folders; ++f) {
-      const fs::path dir = path / "Macro" / ("Group" + std::to_string(f));
-      fs::create_directories(dir);
-      for (int m = 0; m < perFolder; ++m)
-        std::ofstream(dir / ("macro" + std::to_string(m) + ".mrs"))
-            << "Описание\r\n<--- Begin Macro --->\r\nIClone()\r\n";
-    }
+    bench::WriteMacroFolders(path / "Macro", folders, perFolder);
   }
-  ~MacroFolder() { fs::remove_all(path); }
-  fs::path path;
 };
 
 // A program over folder, started, with its window shown.
@@ -158,12 +141,4 @@ BENCHMARK(DataMessageBurst)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ui::SetUpApplication(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarvo::bench::RunUiBenchmarks(argc, argv); }

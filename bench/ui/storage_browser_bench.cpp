@@ -20,7 +20,7 @@
 #include "storage/cmd/storage_module.h"
 #include "storage/kvr_storage.h"
 #include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "bench_app.h"
 #include "ui/storage_browser.h"
 #include "ui/tarvo_program.h"
 
@@ -37,26 +37,11 @@ std::string Env(const char* name, const char* def) {
   return v && *v ? v : def;
 }
 
-class QuietHost : public ui::TQtHost {
- public:
-  using TQtHost::TQtHost;
-  void ShowMessage(const std::string& text, const std::string&, Icon) override {
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-  }
-  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer) override { return Answer::Yes; }
-};
-
 // A program over a fresh application folder connected to the bench database, with
 // \Big\ holding 1,000 groups and 9,000 KVRs and \Curve\curve a 143,999-point KVR.
 struct Fixture {
-  Fixture() : host((folder / "TarvoKVR").string()) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "TarvoKVR.ini")
-        << "[StorageDB]\r\nHost=" << Env("TARVO_STORAGE_HOST", "127.0.0.1")
-        << "\r\nPort=" << Env("TARVO_STORAGE_PORT", "33061") << "\r\nLogin=" << Env("TARVO_STORAGE_USER", "root")
-        << "\r\nPassword=" << Env("TARVO_STORAGE_PASSWORD", "") << "\r\nName=" << kDatabase << "\r\n";
-    program = std::make_unique<ui::TTarvoProgram>(folder.string(), ParseStartupOptions({"-d"}), host);
+  Fixture() : folder("storage_browser", StorageIni()), host(folder.File("TarvoKVR")) {
+    program = std::make_unique<ui::TTarvoProgram>(folder.path.string(), ParseStartupOptions({"-d"}), host);
     if (!program->Start() || !program->Engine().StorageConnected())
       throw std::runtime_error("storage server unreachable");
     TKVRStorage& storage = Storage();
@@ -89,14 +74,19 @@ struct Fixture {
     }
     program->Engine().Shutdown(false);
     program.reset();
-    fs::remove_all(folder);
   }
   TStorageModule& Module() { return dynamic_cast<TStorageModule&>(*program->Engine().StorageLink()); }
   TKVRStorage& Storage() { return Module().Storage(); }
 
+  static std::string StorageIni() {
+    return "[StorageDB]\r\nHost=" + Env("TARVO_STORAGE_HOST", "127.0.0.1") +
+           "\r\nPort=" + Env("TARVO_STORAGE_PORT", "33061") + "\r\nLogin=" + Env("TARVO_STORAGE_USER", "root") +
+           "\r\nPassword=" + Env("TARVO_STORAGE_PASSWORD", "") + "\r\nName=" + kDatabase + "\r\n";
+  }
+
   static constexpr const char* kDatabase = "tarvo_browser_bench";
-  fs::path folder = fs::temp_directory_path() / ("storage_browser_bench_" + std::to_string(getpid()));
-  QuietHost host;
+  bench::BenchAppFolder folder;
+  bench::QuietHost host;
   std::unique_ptr<ui::TTarvoProgram> program;
 };
 
@@ -176,12 +166,5 @@ BENCHMARK(LoadKVROnly)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ui::SetUpApplication(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  shared.reset();
-  benchmark::Shutdown();
-  return 0;
+  return tarvo::bench::RunUiBenchmarks(argc, argv, [] { shared.reset(); });
 }

@@ -13,7 +13,7 @@
 #include "core/kvr_list.h"
 #include "engine/engine.h"
 #include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "bench_app.h"
 #include "ui/tarvo_program.h"
 
 namespace fs = std::filesystem;
@@ -21,29 +21,11 @@ using namespace tarvo;
 
 namespace {
 
-// Host services that show nothing (the storage message of a folder without a server).
-class QuietHost : public ui::TQtHost {
- public:
-  using TQtHost::TQtHost;
-  void ShowMessage(const std::string&, const std::string&, Icon) override {}
-  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer) override { return Answer::Yes; }
-};
-
-// A fresh application folder whose storage cannot be reached (a closed local port).
-struct BenchFolder {
-  explicit BenchFolder(const std::string& name) {
-    path = fs::temp_directory_path() / ("ui_bench_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path / "Macro");
-    std::ofstream(path / "TarvoKVR.ini") << "[StorageDB]\r\nHost=127.0.0.1\r\nPort=1\r\n";
-  }
-  ~BenchFolder() { fs::remove_all(path); }
-  std::string File(const std::string& rel) const { return (path / rel).string(); }
-  fs::path path;
-};
+using bench::BenchAppFolder;
+using bench::QuietHost;
 
 void GridRefresh(benchmark::State& state) {
-  BenchFolder folder("grid");
+  BenchAppFolder folder("grid");
   QuietHost host(folder.File("TarvoKVR"));
   ui::TTarvoProgram program(folder.path.string(), ParseStartupOptions({"-d"}), host);
   program.Start();
@@ -63,7 +45,7 @@ void GridRefresh(benchmark::State& state) {
 BENCHMARK(GridRefresh)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void Startup(benchmark::State& state) {
-  BenchFolder folder("startup");
+  BenchAppFolder folder("startup");
   {
     TKVRList list(folder.File("Projects/"));
     for (int k = 0; k < 100; ++k) {
@@ -88,8 +70,8 @@ void Startup(benchmark::State& state) {
 BENCHMARK(Startup)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 30 module libraries in 10 folders and 1,000 macro files in 20 folders.
-struct MenuFolder : BenchFolder {
-  MenuFolder() : BenchFolder("menus") {
+struct MenuFolder : BenchAppFolder {
+  MenuFolder() : BenchAppFolder("menus") {
     const fs::path pairops = fs::path(TARVO_APP_BUILD_DIR) / "Modules" / "pairops.dll";
     for (int f = 0; f < 10; ++f)
       for (int m = 0; m < 3; ++m) {
@@ -97,12 +79,7 @@ struct MenuFolder : BenchFolder {
         fs::create_directories(target.parent_path());
         fs::copy_file(pairops, target);
       }
-    for (int f = 0; f < 20; ++f) {
-      fs::create_directories(path / "Macro" / ("Group" + std::to_string(f)));
-      for (int m = 0; m < 50; ++m)
-        std::ofstream(path / "Macro" / ("Group" + std::to_string(f)) / ("macro" + std::to_string(m) + ".mrs"))
-            << "Описание\r\n<--- Begin Macro --->\r\nIClone()\r\n";
-    }
+    bench::WriteMacroFolders(path / "Macro", 20, 50);
   }
 };
 
@@ -131,12 +108,4 @@ BENCHMARK(MacroMenuOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ui::SetUpApplication(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarvo::bench::RunUiBenchmarks(argc, argv); }
