@@ -357,7 +357,7 @@ std::string IntToStr(int64_t v) {
 
 namespace {
 
-struct FormatSpec {
+struct FormatField {
   bool left = false, plus = false, space = false, zero = false;
   int width = -1;
   int precision = -1;
@@ -368,11 +368,11 @@ struct FormatSpec {
   throw ConvertError("Format '" + std::string(pattern) + "' invalid or incompatible with argument");
 }
 
-std::string IntegerText(const FormatSpec& spec, double v, std::string_view pattern) {
+std::string IntegerText(const FormatField& field, double v, std::string_view pattern) {
   if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) >= 9.2233720368547758e18)
     ThrowBadFormat(pattern);
   const int64_t n = static_cast<int64_t>(v);
-  const bool hex = spec.conversion == 'x' || spec.conversion == 'X';
+  const bool hex = field.conversion == 'x' || field.conversion == 'X';
   char buf[32];
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   std::string digits(buf, std::to_chars(buf, buf + sizeof buf, hex && n < 0 ? static_cast<uint64_t>(n)
@@ -380,32 +380,32 @@ std::string IntegerText(const FormatSpec& spec, double v, std::string_view patte
                                         hex ? 16 : 10).ptr);
   if (hex) {
     for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (spec.conversion == 'x')
+    if (field.conversion == 'x')
       for (char& c : digits) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  if (spec.precision > static_cast<int>(digits.size()))
-    digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+  if (field.precision > static_cast<int>(digits.size()))
+    digits.insert(0, static_cast<size_t>(field.precision) - digits.size(), '0');
   return (n < 0 && !hex ? "-" : "") + digits;
 }
 
-std::string ConvertOne(const FormatSpec& spec, double v, std::string_view pattern) {
-  switch (spec.conversion) {
+std::string ConvertOne(const FormatField& field, double v, std::string_view pattern) {
+  switch (field.conversion) {
     case 'd': case 'i': case 'u': case 'x': case 'X':
-      return IntegerText(spec, v, pattern);
+      return IntegerText(field, v, pattern);
     case 'f': case 'F': case 'n': case 'N':
-      return FixedRounded(v, spec.precision < 0 ? 2 : spec.precision);
+      return FixedRounded(v, field.precision < 0 ? 2 : field.precision);
     case 'g': case 'G':
-      return GeneralText(v, spec.precision < 0 ? 15 : std::max(spec.precision, 1));
+      return GeneralText(v, field.precision < 0 ? 15 : std::max(field.precision, 1));
     case 'e': case 'E': {
       if (const char* s = SpecialText(v)) return s;
-      const int digits = std::clamp(spec.precision < 0 ? 15 : spec.precision, 1, 17);
+      const int digits = std::clamp(field.precision < 0 ? 15 : field.precision, 1, 17);
       const Decimal d = v == 0 ? Decimal{std::signbit(v), "0", 0} : ToDecimal(v, digits);
       return ExponentText(d, digits - 1, 3, true);
     }
     case 's': case 'S': {
       std::string s = FloatToStr(v);
-      if (spec.precision >= 0 && spec.precision < static_cast<int>(s.size()))
-        s.resize(static_cast<size_t>(spec.precision));
+      if (field.precision >= 0 && field.precision < static_cast<int>(s.size()))
+        s.resize(static_cast<size_t>(field.precision));
       return s;
     }
     default:
@@ -413,16 +413,16 @@ std::string ConvertOne(const FormatSpec& spec, double v, std::string_view patter
   }
 }
 
-std::string Pad(std::string text, const FormatSpec& spec) {
-  const bool numeric = spec.conversion != 's' && spec.conversion != 'S';
+std::string Pad(std::string text, const FormatField& field) {
+  const bool numeric = field.conversion != 's' && field.conversion != 'S';
   if (numeric && text[0] != '-' && std::isdigit(static_cast<unsigned char>(text[0]))) {
-    if (spec.plus) text.insert(0, 1, '+');
-    else if (spec.space) text.insert(0, 1, ' ');
+    if (field.plus) text.insert(0, 1, '+');
+    else if (field.space) text.insert(0, 1, ' ');
   }
-  if (spec.width <= static_cast<int>(text.size())) return text;
-  const size_t fill = static_cast<size_t>(spec.width) - text.size();
-  if (spec.left) return text + std::string(fill, ' ');
-  if (spec.zero && numeric && std::isdigit(static_cast<unsigned char>(text.back()))) {
+  if (field.width <= static_cast<int>(text.size())) return text;
+  const size_t fill = static_cast<size_t>(field.width) - text.size();
+  if (field.left) return text + std::string(fill, ' ');
+  if (field.zero && numeric && std::isdigit(static_cast<unsigned char>(text.back()))) {
     const size_t signLen = (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
     return text.insert(signLen, fill, '0');
   }
@@ -452,23 +452,23 @@ std::string FormatNumber(std::string_view pattern, double v) {
       continue;
     }
     if (used) ThrowBadFormat(pattern);  // a second placeholder has no value
-    FormatSpec spec;
+    FormatField field;
     for (; i < pattern.size(); ++i) {
       const char f = pattern[i];
-      if (f == '-') spec.left = true;
-      else if (f == '+') spec.plus = true;
-      else if (f == ' ') spec.space = true;
-      else if (f == '0') spec.zero = true;
+      if (f == '-') field.left = true;
+      else if (f == '+') field.plus = true;
+      else if (f == ' ') field.space = true;
+      else if (f == '0') field.zero = true;
       else break;
     }
-    if (i < pattern.size() && IsDigit(pattern[i])) spec.width = ReadNumber(pattern, i);
+    if (i < pattern.size() && IsDigit(pattern[i])) field.width = ReadNumber(pattern, i);
     if (i < pattern.size() && pattern[i] == '.') {
       ++i;
-      spec.precision = ReadNumber(pattern, i);
+      field.precision = ReadNumber(pattern, i);
     }
     if (i == pattern.size()) ThrowBadFormat(pattern);
-    spec.conversion = pattern[i++];
-    out += Pad(ConvertOne(spec, v, pattern), spec);
+    field.conversion = pattern[i++];
+    out += Pad(ConvertOne(field, v, pattern), field);
     used = true;
   }
   return out;
