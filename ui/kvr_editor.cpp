@@ -125,7 +125,15 @@ TKVR* TKVRForm::Target() const {
   return kvr_->Serial == serial_ ? kvr_ : nullptr;
 }
 
-QList<TKVRForm*> TKVRForm::All(QWidget& mainWindow) { return mainWindow.findChildren<TKVRForm*>(); }
+// The dispatcher asks after every command, so only the two places editors live are
+// looked at: the child-window area, then the window's direct children (modal editors).
+QList<TKVRForm*> TKVRForm::All(TMainForm& window) {
+  QList<TKVRForm*> forms;
+  for (QMdiSubWindow* child : window.MdiArea()->subWindowList())
+    if (auto* form = qobject_cast<TKVRForm*>(child->widget())) forms.append(form);
+  forms.append(window.findChildren<TKVRForm*>(Qt::FindDirectChildrenOnly));
+  return forms;
+}
 
 // ---- layout --------------------------------------------------------------------
 

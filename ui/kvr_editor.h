@@ -62,7 +62,7 @@ class TKVRForm : public QWidget {
   QString PointsFooter() const;
 
   // Every editor window of the main window (child windows and modal ones).
-  static QList<TKVRForm*> All(QWidget& mainWindow);
+  static QList<TKVRForm*> All(TMainForm& window);
 
  // One header edit: its command, whether an empty text is sent, what follows.
   struct HeaderEdit;
