@@ -3,12 +3,9 @@
 # The runtime dependencies are computed from the binaries (dpkg-shlibdeps).
 set(TARVO_PREFIX /opt/tarvo-kvr)
 
-set(TARVO_LAUNCHED kvrbatch stbak)
-if(TARGET TarvoKVR)
-  list(APPEND TARVO_LAUNCHED TarvoKVR)
-  install(FILES tarvo-kvr.desktop DESTINATION /usr/share/applications)
-  install(FILES ${TARVO_ICON} DESTINATION /usr/share/icons/hicolor/scalable/apps)
-endif()
+set(TARVO_LAUNCHED kvrbatch stbak TarvoKVR)
+install(FILES tarvo-kvr.desktop DESTINATION /usr/share/applications)
+install(FILES ${TARVO_ICON} DESTINATION /usr/share/icons/hicolor/scalable/apps)
 foreach(PROGRAM ${TARVO_LAUNCHED})
   string(TOLOWER ${PROGRAM} name)
   if(PROGRAM STREQUAL "TarvoKVR")
@@ -26,7 +23,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tarvo")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KVR curve processing for well-logging stations")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvo KVR Laboratory keeps a working list of KVRs (named curves with a header, attributes and points), processes them with commands, macros and module libraries, keeps them in .kvr files and a MariaDB/MySQL storage, and prints reports on the station printer. Contains the GUI program (when built), the console macro runner kvrbatch, the backup program stbak, the modules pairops, exmod and las and the Russian user manual.")
+    "Tarvo KVR Laboratory keeps a working list of KVRs (named curves with a header, attributes and points), processes them with commands, macros and module libraries, keeps them in .kvr files and a MariaDB/MySQL storage, and prints reports on the station printer. Contains the GUI program, the console macro runner kvrbatch, the backup program stbak, the modules pairops, exmod and las and the Russian user manual.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${TARVO_PREFIX})
 set(CPACK_STRIP_FILES ON)
 # The file name, also for the package test.
@@ -40,9 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TARVO_APP_DIR}/lib)
 # Read at run time by the GUI: the Russian translation of Qt's standard buttons, the
 # icon theme of the actions and the plug-in that draws its SVG icons.
-if(TARGET TarvoKVR)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, breeze-icon-theme")
-endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6svg6, breeze-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/postinst)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
