@@ -5,7 +5,7 @@
 
 #include "batch/text_table.h"
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "modhost/module_menu.h"
 #include "storage/kvr_storage.h"
 
@@ -19,8 +19,6 @@ void Dump(const Json& doc, std::ostream& out) {
   // Names read from old files may hold bytes that are no UTF-8: replaced, never fatal.
   out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
-
-std::string Number(double v) { return FloatToStr(v); }
 
 const char* AttrTypeName(uint8_t type) {
   switch (type) {
@@ -171,7 +169,7 @@ void PrintList(const TKVRList& list, std::ostream& out, bool json) {
   for (int i = 0; i < list.Count(); ++i) {
     const TKVR& kvr = list.Get(i);
     XRange range;
-    const std::string xRange = RangeOfX(kvr, range) ? Number(range.Min) + " .. " + Number(range.Max) : "";
+    const std::string xRange = RangeOfX(kvr, range) ? FloatToStr(range.Min) + " .. " + FloatToStr(range.Max) : "";
     table.AddRow({std::to_string(i), kvr.Marked() ? "*" : "", kvr.Name, kvr.Comment,
                   AxisText(kvr.XName, kvr.XDim), AxisText(kvr.YName, kvr.YDim), std::to_string(kvr.Count()),
                   xRange});
@@ -217,7 +215,7 @@ void PrintKVR(const TKVRList& list, int index, TPointRange range, std::ostream& 
   out << '\n';
   TTextTable points({"#", "X", "Y"}, {true, true, true});
   for (int p = first; p < end; ++p)
-    points.AddRow({std::to_string(p), Number(kvr.Point(p).x), Number(kvr.Point(p).y)});
+    points.AddRow({std::to_string(p), FloatToStr(kvr.Point(p).x), FloatToStr(kvr.Point(p).y)});
   if (!points.Empty()) points.Print(out, "  ");
 }
 

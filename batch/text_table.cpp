@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace tarvo {
+#include "core/text_codec.h"
 
-size_t TextWidth(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+namespace tarvo {
 
 TTextTable::TTextTable(std::vector<std::string> header, std::vector<bool> rightAligned)
     : right_(std::move(rightAligned)) {
@@ -24,12 +20,12 @@ void TTextTable::AddRow(std::vector<std::string> cells) {
 void TTextTable::Print(std::ostream& out, const std::string& indent, bool withHeader) const {
   std::vector<size_t> widths(rows_.front().size(), 0);
   for (const auto& row : rows_)
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
   for (size_t r = withHeader ? 0 : 1; r < rows_.size(); ++r) {
     const std::vector<std::string>& row = rows_[r];
     std::string line = indent;
     for (size_t c = 0; c < row.size(); ++c) {
-      const std::string pad(widths[c] - TextWidth(row[c]), ' ');
+      const std::string pad(widths[c] - Utf8Length(row[c]), ' ');
       if (c > 0) line += "  ";
       line += right_[c] ? pad + row[c] : row[c] + pad;
     }

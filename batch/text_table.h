@@ -22,7 +22,4 @@ class TTextTable {
   std::vector<bool> right_;
 };
 
-// Number of characters of a UTF-8 text (continuation bytes not counted).
-size_t TextWidth(const std::string& text);
-
 }  // namespace tarvo

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/date_time.h"
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/format_pattern.h"
+#include "core/number_text.h"
 
 namespace tarvo {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 
 namespace tarvo {

@@ -15,7 +15,7 @@
 #include "core/errors.h"
 #include "core/host_services.h"
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 
 namespace fs = std::filesystem;

@@ -259,6 +259,21 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+}  // namespace
+
+size_t Utf8Length(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), StartsCharacter));
+}
+
+size_t Utf8Offset(std::string_view utf8, size_t count) {
+  size_t seen = 0;
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if (StartsCharacter(utf8[i]) && seen++ == count) return i;
+  return utf8.size();
+}
+
 std::string DecodeTextFile(std::string_view bytes) {
   // A UTF-8 byte-order mark is never text, whatever follows it; a tool that added one
   // to a file that had one leaves two.

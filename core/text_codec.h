@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ KVRCORE_EXPORT bool SameText(std::string_view a, std::string_view b);
 
 // True when the bytes are well-formed UTF-8.
 KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
+// The characters of a UTF-8 text: its bytes that do not continue a character, so a
+// malformed sequence counts by its lead bytes and never makes the count fail.
+KVRCORE_EXPORT size_t Utf8Length(std::string_view utf8);
+// The byte offset at which character number count (from 0, counted as Utf8Length
+// does) begins; utf8.size() when the text holds no more than count characters.
+// utf8.substr(0, Utf8Offset(utf8, n)) is the text cut to n characters.
+KVRCORE_EXPORT size_t Utf8Offset(std::string_view utf8, size_t count);
 // A file's bytes as UTF-8: leading UTF-8 byte-order marks are dropped, the rest is
 // taken as UTF-8 when valid, otherwise as Windows-1251.
 KVRCORE_EXPORT std::string DecodeTextFile(std::string_view bytes);

@@ -1,7 +1,8 @@
 #include <cmath>
 
+#include "core/date_time.h"
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 #include "core/variant.h"
 

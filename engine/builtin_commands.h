@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/command_table.h"
 
 namespace tarvo {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 
 namespace tarvo {
 

@@ -1,5 +1,6 @@
 #include "engine/main_actions.h"
 
+#include "core/app_paths.h"
 #include "engine/text_utils.h"
 
 namespace tarvo {
@@ -43,7 +44,7 @@ TCommandArgs MoveCommandArgs(int current, int chosen) {
 
 std::string KVRSaveBaseName(const std::string& kvrName, int markedPosition,
                             const std::string& tempFolder) {
-  const std::string name = FileNameOfKVRName(kvrName);
+  const std::string name = SafeFileName(kvrName);
   if (!name.empty() && CanCreateInFolder(tempFolder, name + ".kvr")) return name;
   return "KVR" + std::to_string(markedPosition);
 }

@@ -1,7 +1,7 @@
 #include "engine/settings.h"
 
 #include "core/ini_file.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/storage_settings.h"
 
 namespace tarvo {

@@ -8,14 +8,6 @@
 
 namespace tarvo {
 
-std::string FileNameOfKVRName(std::string_view name) {
-  constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-  std::string out(name);
-  for (char& c : out)
-    if (kForbidden.find(c) != std::string_view::npos) c = ' ';
-  return out;
-}
-
 bool CanCreateInFolder(const std::string& tempFolder, const std::string& fileName) {
   const std::string path = (std::filesystem::path(tempFolder) / fileName).string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -7,9 +7,6 @@
 
 namespace tarvo {
 
-// A KVR name as a file name: each of \ / : * ? " < > | becomes a blank.
-KVRENGINE_EXPORT std::string FileNameOfKVRName(std::string_view name);
-
 // True iff a file named fileName can be created in tempFolder (it is created and
 // removed again; a file of that name already there counts as true and is kept).
 KVRENGINE_EXPORT bool CanCreateInFolder(const std::string& tempFolder, const std::string& fileName);

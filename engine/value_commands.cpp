@@ -1,6 +1,7 @@
+#include "core/date_time.h"
 #include "core/host_services.h"
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/builtin_commands.h"
 #include "engine/engine.h"
 #include "engine/macro_parser.h"
@@ -18,26 +19,14 @@ bool FieldAt(std::string_view text, size_t first, size_t last, int& value) {
   return TryStrToInt(text.substr(first - 1, last - first + 1), value);
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 bool ParseDateTimeFields(std::string_view text, double& value) {
   int day, month, year, hour, minute, second, ms;
   if (!FieldAt(text, 1, 2, day) || !FieldAt(text, 4, 5, month) || !FieldAt(text, 7, 10, year) ||
       !FieldAt(text, 12, 13, hour) || !FieldAt(text, 15, 16, minute) ||
       !FieldAt(text, 18, 19, second) || !FieldAt(text, 22, 24, ms))
     return false;
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59 || ms < 0 || ms > 999)
-    return false;
-  const double date = EncodeDate(year, month, day);
-  const double time = EncodeTime(hour, minute, second, ms);
-  value = date >= 0 ? date + time : date - time;
+  if (!IsValidDate(year, month, day) || !IsValidTime(hour, minute, second, ms)) return false;
+  value = EncodeDateTime(year, month, day, hour, minute, second, ms);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 
 namespace tarvo {
 

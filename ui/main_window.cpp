@@ -27,7 +27,7 @@
 
 #include "core/errors.h"
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/engine.h"
 #include "engine/macro_tree.h"
 #include "engine/message_table.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/macro_parser.h"
 #include "engine/value_dialog.h"
 #include "ui/qt_host.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/engine.h"
 #include "ui/engine_view.h"
 #include "ui/qt_host.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "engine/engine_state.h"
 #include "ui/insert_form.h"
 #include "ui/number_entry_form.h"

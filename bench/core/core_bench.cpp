@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/kvr_list.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 
 namespace tarvo {
 namespace {

@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "core/kvr_list.h"
+#include "core/number_text.h"
 #include "storage/cmd/visual_kvr_storage.h"
 #include "storage/kvr_storage.h"
-#include "core/number_format.h"
 #include "support/fake_host.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "core/app_paths.h"
 #include "core/errors.h"
 #include "core/host_services.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/attributes.h"
 
 extern char** environ;
 

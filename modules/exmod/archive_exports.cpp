@@ -2,16 +2,15 @@
 
 #include "core/module_abi.h"
 #include "modules/exmod/archive.h"
-#include "modules/exmod/exmod_frame.h"
 
 KVR_MODULE_FUNCTION AFSave(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::SaveReport);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::SaveReport);
 }
 
 KVR_MODULE_FUNCTION AFCompact(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::CompactReport);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::CompactReport);
 }
 
 KVR_MODULE_FUNCTION AFExpand(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::ExpandReports);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::ExpandReports);
 }

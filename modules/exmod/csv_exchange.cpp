@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/attributes.h"
+#include "modules/exmod/line_reader.h"
+#include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 
@@ -25,10 +29,7 @@ IHostServices::FileDialog Dialog(const std::string& defaultExt, const std::strin
 // or a stray text is easy to mend. The line is shown in UTF-8, cut to 60 characters.
 void ReportBadLine(IHostServices& host, const std::string& path, size_t number, std::string_view line) {
   std::string text = IsValidUtf8(line) ? std::string(line) : Cp1251ToUtf8(line);
-  size_t characters = 0, cut = 0;
-  while (cut < text.size() && (characters < 60 || (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80))
-    if ((static_cast<unsigned char>(text[cut++]) & 0xC0) != 0x80) ++characters;
-  text.resize(cut);
+  text.resize(Utf8Offset(text, 60));
   host.ShowMessage("Файл " + path + ", строка " + std::to_string(number) +
                        ": ожидается точка X;Y (два числа через \";\"), прочитано: \"" + text + "\"",
                    "Импорт CSV", IHostServices::Icon::Error);
@@ -40,14 +41,14 @@ bool ParseCsvLine(std::string_view line, TKVRPoint& p) {
   if (sep == std::string_view::npos) return false;
   std::string_view y = line.substr(sep + 1);
   if (y.find(';') != std::string_view::npos) return false;
-  return TryNumber(line.substr(0, sep), p.x) && TryNumber(y, p.y);
+  return TryStrToFloat(line.substr(0, sep), p.x) && TryStrToFloat(y, p.y);
 }
 
 // Takes the number before the first ';' off the front of rest; leaves rest as it was
 // when there is no ';' or the text is no number.
 bool TakeNumber(std::string_view& rest, double& v) {
   size_t sep = rest.find(';');
-  if (sep == std::string_view::npos || !TryNumber(rest.substr(0, sep), v)) return false;
+  if (sep == std::string_view::npos || !TryStrToFloat(rest.substr(0, sep), v)) return false;
   rest.remove_prefix(sep + 1);
   return true;
 }
@@ -89,7 +90,7 @@ void WriteCsv(const std::string& path, const TKVR& kvr) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(kvr.Count()));
   for (int32_t i = 0; i < kvr.Count(); ++i)
-    lines.push_back(NumberText(kvr.Point(i).x) + ";" + NumberText(kvr.Point(i).y));
+    lines.push_back(FloatToStr(kvr.Point(i).x) + ";" + FloatToStr(kvr.Point(i).y));
   WriteLines(path, lines);
 }
 

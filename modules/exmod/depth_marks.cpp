@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "modules/exmod/exmod_frame.h"
+#include "core/host_services.h"
+#include "modules/exmod/attributes.h"
+#include "modules/exmod/temp_kvr.h"
 
 namespace tarvo::exmod {
 

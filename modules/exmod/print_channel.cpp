@@ -10,10 +10,11 @@
 #include <iterator>
 
 #include "core/errors.h"
+#include "core/format_pattern.h"
 #include "core/ini_file.h"
-#include "core/number_format.h"
 #include "core/text_codec.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/numbers_dates.h"
 
 namespace tarvo::exmod {
 

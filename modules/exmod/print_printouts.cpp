@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/number_format.h"
-#include "modules/exmod/exmod_frame.h"
+#include "core/number_text.h"
+#include "modules/exmod/attributes.h"
 
 namespace tarvo::exmod {
 

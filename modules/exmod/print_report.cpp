@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "core/host_services.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 

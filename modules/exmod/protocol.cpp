@@ -5,10 +5,15 @@
 #include <filesystem>
 
 #include "core/app_paths.h"
+#include "core/date_time.h"
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/format_pattern.h"
+#include "core/number_text.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/attributes.h"
 #include "modules/exmod/depth_marks.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 
@@ -26,7 +31,7 @@ std::string Number(const char* pattern, double v) {
 // ... a date-time outside the calendar leaves its field empty ...
 std::string DateTimeField(double dt) {
   try {
-    return DateTimeText(dt);
+    return DateTimeToStr(dt);
   } catch (const ConvertError&) {
     return {};
   }
@@ -128,7 +133,7 @@ class ProtocolWriter {
     if (a == nullptr) return;
     double when;
     std::string line = caption + ValueText(*a);
-    if (TryNumber(a->Comment, when)) line += " (" + DateTimeField(when) + ")";
+    if (TryStrToFloat(a->Comment, when)) line += " (" + DateTimeField(when) + ")";
     lines_.push_back(std::move(line));
   }
 

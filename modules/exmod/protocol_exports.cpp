@@ -1,7 +1,7 @@
 // Module function of the logging protocol.
-#include "modules/exmod/exmod_frame.h"
+#include "core/module_abi.h"
 #include "modules/exmod/protocol.h"
 
 KVR_MODULE_FUNCTION AFSaveProtokol(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::SaveProtokol);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::SaveProtokol);
 }

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/number_format.h"
-#include "modules/exmod/exmod_frame.h"
+#include "core/date_time.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/attributes.h"
+#include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 
@@ -93,7 +96,7 @@ int32_t Etalon(TKVRList& list) {
   lines.push_back("Дата : Значение : Погрешность ");
   if (proc && proc->Count() == etalons.Count())
     for (int32_t i = 0; i < etalons.Count(); ++i)
-      lines.push_back(DateTimeText(etalons.Point(i).x) + " : " + Fixed2(etalons.Point(i).y) + " : " +
+      lines.push_back(DateTimeToStr(etalons.Point(i).x) + " : " + Fixed2(etalons.Point(i).y) + " : " +
                       Fixed2(proc->Point(i).y));
   AppendToReport(report, lines);
   return 0;

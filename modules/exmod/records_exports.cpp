@@ -1,10 +1,10 @@
 // Module functions of the graduation, reference and calibration records.
-#include "modules/exmod/exmod_frame.h"
+#include "core/module_abi.h"
 #include "modules/exmod/records.h"
 
+using tarvo::GuardModuleCall;
 using tarvo::TKVRList;
-using tarvo::exmod::RunModuleFunction;
 
-KVR_MODULE_FUNCTION AFGrad(TKVRList* list) { return RunModuleFunction(list, tarvo::exmod::Grad); }
-KVR_MODULE_FUNCTION AFEtalon(TKVRList* list) { return RunModuleFunction(list, tarvo::exmod::Etalon); }
-KVR_MODULE_FUNCTION AFCalibr(TKVRList* list) { return RunModuleFunction(list, tarvo::exmod::Calibr); }
+KVR_MODULE_FUNCTION AFGrad(TKVRList* list) { return GuardModuleCall(list, tarvo::exmod::Grad); }
+KVR_MODULE_FUNCTION AFEtalon(TKVRList* list) { return GuardModuleCall(list, tarvo::exmod::Etalon); }
+KVR_MODULE_FUNCTION AFCalibr(TKVRList* list) { return GuardModuleCall(list, tarvo::exmod::Calibr); }

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/attributes.h"
 #include "modules/exmod/depth_marks.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 

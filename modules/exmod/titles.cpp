@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
+#include "core/number_text.h"
+#include "modules/exmod/attributes.h"
 #include "modules/exmod/depth_marks.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/numbers_dates.h"
 #include "modules/exmod/print_channel.h"
+#include "modules/exmod/temp_kvr.h"
 
 namespace tarvo::exmod {
 
@@ -220,8 +223,8 @@ void AppendBackground(Printout& out, const TKVR& grad, const char* name, const c
   if (attr == nullptr) return;
   std::string value = AttrText(*attr);
   double number = 0;
-  std::string line = caption + (TryNumber(value, number) ? DecimalText(number) : value);
-  if (TryNumber(attr->Comment, number)) line += parenthesis + DateTimeText(number) + ")";
+  std::string line = caption + (TryStrToFloat(value, number) ? DecimalText(number) : value);
+  if (TryStrToFloat(attr->Comment, number)) line += parenthesis + DateTimeToStr(number) + ")";
   out.Oem(line);
 }
 
@@ -244,7 +247,7 @@ void AppendReferenceMeasurements(Printout& out, const TKVRList& list) {
   const TKVR* proc = list.FindByName("Proc");
   if (proc == nullptr || proc->Count() != etalons->Count()) return;
   for (int32_t i = 0; i < etalons->Count(); ++i)
-    out.Line(DateTimeText(etalons->Point(i).x) + " : " + FixedNumber(etalons->Point(i).y, 9, 2) + " : " +
+    out.Line(DateTimeToStr(etalons->Point(i).x) + " : " + FixedNumber(etalons->Point(i).y, 9, 2) + " : " +
              FixedNumber(proc->Point(i).y, 8, 2));
 }
 

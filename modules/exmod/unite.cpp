@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/date_time.h"
 #include "core/host_services.h"
-#include "core/number_format.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/app_files.h"
 #include "storage/kvr_storage.h"
 
 namespace tarvo::exmod {
@@ -82,8 +82,6 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-bool ReadsAsDate(const std::string& text, double& date) { return TryStrToDateTime(text, date); }
-
 }  // namespace
 
 int32_t UnitePKVR(TKVRList& list) { return Join(list, Consecutive); }
@@ -123,7 +121,7 @@ RecordName SplitRecordName(const std::string& text) {
   RecordName parts;
   size_t blank = text.find(' ');
   double date = 0;
-  if (blank != std::string::npos && ReadsAsDate(text.substr(0, blank), date)) parts.date = text.substr(0, blank);
+  if (blank != std::string::npos && TryStrToDateTime(text.substr(0, blank), date)) parts.date = text.substr(0, blank);
   size_t hyphen = text.find('-');
   if (hyphen == std::string::npos) return parts;
   std::string time = hyphen >= 8 ? text.substr(hyphen - 8, 8) : text.substr(0, 8);
@@ -156,7 +154,7 @@ const char* const kJoined = "Последние записи объединен�
 
 double DateOf(const RecordName& record) {
   double date = 0;
-  ReadsAsDate(record.date, date);
+  TryStrToDateTime(record.date, date);
   return date;
 }
 

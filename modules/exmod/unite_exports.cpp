@@ -1,17 +1,16 @@
 // Module functions of the joining of KVRs and of logging records.
 
 #include "core/module_abi.h"
-#include "modules/exmod/exmod_frame.h"
 #include "modules/exmod/unite.h"
 
 KVR_MODULE_FUNCTION AFUnitePKVR(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::UnitePKVR);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::UnitePKVR);
 }
 
 KVR_MODULE_FUNCTION AFUniteRKVR(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::UniteRKVR);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::UniteRKVR);
 }
 
 KVR_MODULE_FUNCTION AFUniteKar(tarvo::TKVRList* list) {
-  return tarvo::exmod::RunModuleFunction(list, tarvo::exmod::UniteKar);
+  return tarvo::GuardModuleCall(list, tarvo::exmod::UniteKar);
 }

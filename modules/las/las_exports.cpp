@@ -1,12 +1,12 @@
 // Module functions of the LAS exchange.
 #include "modules/las/las_exports.h"
 
+#include "core/module_abi.h"
 #include "modules/las/las_export.h"
 #include "modules/las/las_import.h"
-#include "modules/las/las_module.h"
 
+using tarvo::GuardModuleCall;
 using tarvo::TKVRList;
-using tarvo::las::RunModuleFunction;
 
-KVR_MODULE_FUNCTION AFImportLAS(TKVRList* list) { return RunModuleFunction(list, tarvo::las::ImportLAS); }
-KVR_MODULE_FUNCTION AFExportLAS(TKVRList* list) { return RunModuleFunction(list, tarvo::las::ExportLAS); }
+KVR_MODULE_FUNCTION AFImportLAS(TKVRList* list) { return GuardModuleCall(list, tarvo::las::ImportLAS); }
+KVR_MODULE_FUNCTION AFExportLAS(TKVRList* list) { return GuardModuleCall(list, tarvo::las::ExportLAS); }

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "core/host_services.h"
-#include "core/number_format.h"
 #include "core/text_codec.h"
 #include "modules/las/las_module.h"
 #include "modules/las/las_text.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-// The frame of the LAS module: its host services and the guard of its module functions.
+// The frame of the LAS module: its host services. Its module functions run under
+// GuardModuleCall (core/module_abi.h).
 
 #include "core/errors.h"
 #include "core/host_services.h"
@@ -13,12 +14,6 @@ namespace tarvo::las {
 inline IHostServices& Host(const TKVRList& list) {
   if (list.Application == nullptr) throw TarvoError("The working list has no host services");
   return *list.Application;
-}
-
-// Runs a module function's body: a null list gives 1, any exception gives 1.
-template <typename Body>
-int32_t RunModuleFunction(TKVRList* list, Body&& body) noexcept {
-  return GuardModuleCall(list, body);
 }
 
 }  // namespace tarvo::las

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 #include "modules/las/las_text.h"
 
@@ -42,8 +42,7 @@ std::string Unit(std::string_view text) { return Replaced(text, " \t\r\n:", '_')
 std::string OneLine(std::string_view text) { return Replaced(text, "\r\n", ' '); }
 
 void PadTo(std::string& line, size_t width) {
-  size_t chars = 0;
-  for (unsigned char c : line) chars += (c & 0xC0) != 0x80;
+  const size_t chars = Utf8Length(line);
   if (chars < width) line.append(width - chars, ' ');
 }
 
@@ -60,10 +59,8 @@ std::string HeaderLine(const std::string& mnemonic, const std::string& unit, con
   return line;
 }
 
-std::string NumberText(double v) { return FloatToStrExact(v); }
-
 std::string AttrValueText(const TKVRAttr& attr) {
-  if (attr.Value.Kind() == VariantKind::Double) return NumberText(attr.Value.DoubleValue());
+  if (attr.Value.Kind() == VariantKind::Double) return FloatToStrExact(attr.Value.DoubleValue());
   return attr.Value.ToText();
 }
 
@@ -208,10 +205,10 @@ std::string WriteLAS(const std::vector<const TKVR*>& kvrs) {
     const char* description;
     std::string unit;
   };
-  const Computed computed[] = {{"STRT", NumberText(stats.First()), "START DEPTH", head.XDim},
-                               {"STOP", NumberText(stats.Last()), "STOP DEPTH", head.XDim},
-                               {"STEP", NumberText(stats.Step()), "STEP", head.XDim},
-                               {"NULL", NumberText(null), "NULL VALUE", ""}};
+  const Computed computed[] = {{"STRT", FloatToStrExact(stats.First()), "START DEPTH", head.XDim},
+                               {"STOP", FloatToStrExact(stats.Last()), "STOP DEPTH", head.XDim},
+                               {"STEP", FloatToStrExact(stats.Step()), "STEP", head.XDim},
+                               {"NULL", FloatToStrExact(null), "NULL VALUE", ""}};
   const auto inWell = [&](std::string_view name) {
     for (int i = 0; i <= lastWell; ++i)
       if (SameText(head.Attrs.Get(i).Name, name)) return true;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using tarvo::GuardModuleCall;
 using tarvo::TKVRList;
 namespace po = tarvo::pairops;
 
@@ -25,8 +26,6 @@ int32_t PairPushFirst(TKVRList* list, const char* name, po::PairFunction compute
   return tarvo::GuardModuleCall(list, [&](TKVRList& l) { return po::RunPairPushFirst(l, name, compute); });
 }
 
-int32_t OnList(TKVRList* list, int32_t (*function)(TKVRList&)) { return tarvo::GuardModuleCall(list, function); }
-
 }  // namespace
 
 KVR_MODULE_FUNCTION EFSumm(TKVRList* list) { return Pair(list, "EFSumm", po::Summ); }
@@ -34,7 +33,7 @@ KVR_MODULE_FUNCTION EFMultiply(TKVRList* list) { return Pair(list, "EFMultiply",
 KVR_MODULE_FUNCTION EFPower(TKVRList* list) { return Pair(list, "EFPower", po::PowerOf); }
 KVR_MODULE_FUNCTION EFDiv(TKVRList* list) { return Pair(list, "EFDiv", po::Div); }
 
-KVR_MODULE_FUNCTION EFSummPoints(TKVRList* list) { return OnList(list, po::SummPoints); }
+KVR_MODULE_FUNCTION EFSummPoints(TKVRList* list) { return GuardModuleCall(list, po::SummPoints); }
 KVR_MODULE_FUNCTION EFMinimPoints(TKVRList* list) { return Pair(list, "EFMinimPoints", po::MinimPoints); }
 KVR_MODULE_FUNCTION EFMaximPoints(TKVRList* list) {
   return PairPushFirst(list, "EFMaximPoints", po::MaximPoints);
@@ -43,14 +42,14 @@ KVR_MODULE_FUNCTION EFVyrezka(TKVRList* list) { return Pair(list, "EFVyrezka", p
 KVR_MODULE_FUNCTION EFVyrezkaX(TKVRList* list) { return PairPushFirst(list, "EFVyrezkaX", po::VyrezkaX); }
 KVR_MODULE_FUNCTION EFFiltr(TKVRList* list) { return Pair(list, "EFFiltr", po::Filtr); }
 KVR_MODULE_FUNCTION EFClasses(TKVRList* list) { return Pair(list, "EFClasses", po::Classes); }
-KVR_MODULE_FUNCTION EFFurieOBR(TKVRList* list) { return OnList(list, po::FurieOBR); }
+KVR_MODULE_FUNCTION EFFurieOBR(TKVRList* list) { return GuardModuleCall(list, po::FurieOBR); }
 KVR_MODULE_FUNCTION EFMovePoints(TKVRList* list) { return Pair(list, "EFMovePoints", po::MovePoints); }
 
 KVR_MODULE_FUNCTION EFFillFromKVR(TKVRList* list) { return Pair(list, "EFFillFromKVR", po::FillFromKVR); }
 KVR_MODULE_FUNCTION EFAppend(TKVRList* list) { return Pair(list, "EFAppend", po::Append); }
-KVR_MODULE_FUNCTION EFAppendWC(TKVRList* list) { return OnList(list, po::AppendWC); }
-KVR_MODULE_FUNCTION EBReplaceHeader(TKVRList* list) { return OnList(list, po::ReplaceHeader); }
-KVR_MODULE_FUNCTION EBReplaceAttrib(TKVRList* list) { return OnList(list, po::ReplaceAttrib); }
-KVR_MODULE_FUNCTION EBReplaceData(TKVRList* list) { return OnList(list, po::ReplaceData); }
-KVR_MODULE_FUNCTION EBChangeData(TKVRList* list) { return OnList(list, po::ChangeData); }
+KVR_MODULE_FUNCTION EFAppendWC(TKVRList* list) { return GuardModuleCall(list, po::AppendWC); }
+KVR_MODULE_FUNCTION EBReplaceHeader(TKVRList* list) { return GuardModuleCall(list, po::ReplaceHeader); }
+KVR_MODULE_FUNCTION EBReplaceAttrib(TKVRList* list) { return GuardModuleCall(list, po::ReplaceAttrib); }
+KVR_MODULE_FUNCTION EBReplaceData(TKVRList* list) { return GuardModuleCall(list, po::ReplaceData); }
+KVR_MODULE_FUNCTION EBChangeData(TKVRList* list) { return GuardModuleCall(list, po::ChangeData); }
 KVR_MODULE_FUNCTION EBMidInterv(TKVRList* list) { return Pair(list, "EBMidInterv", po::MidInterv); }

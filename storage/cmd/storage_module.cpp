@@ -1,6 +1,6 @@
 #include "storage/cmd/storage_module.h"
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "engine/engine.h"
 
 namespace tarvo {

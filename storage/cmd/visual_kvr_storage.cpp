@@ -26,13 +26,6 @@ std::u16string FoldCase(const std::string& text) {
   return s;
 }
 
-// Characters of a UTF-8 text (its bytes that do not continue a character).
-size_t CharacterCount(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 // The group path of the group containing the group of path (\A\B\ gives \A\); the
 // root for the root.
 std::string ParentPath(std::string path) {
@@ -179,7 +172,7 @@ void TVisualKVRStorage::BackupExecute() {
   std::string dir;
   for (;;) {
     if (!host_.ChooseFolder("Директория для резервного копирования", dir)) return;
-    if (CharacterCount(dir) >= 4) break;  // not a file-system root
+    if (Utf8Length(dir) >= 4) break;  // not a file-system root
     host_.ShowMessage("Недопустимая директория !", "Копирование");
   }
   int result = kBackupDone;

@@ -37,6 +37,7 @@ TEST(AppPaths, FolderNamesAndSafeFileNames) {
   EXPECT_EQ(FolderOf("/TarvoKVR"), "/");
   EXPECT_EQ(FolderOf("TarvoKVR"), ".");
   EXPECT_EQ(SafeFileName("a\\b/c:d*e?f\"g<h>i|j"), "a b c d e f g h i j");
+  EXPECT_EQ(SafeFileName("ГК 1.5"), "ГК 1.5");
   EXPECT_TRUE(fs::exists(CurrentProgramPath()));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/axis_format.h"
-#include "core/number_format.h"
+#include "core/date_time.h"
 
 namespace tarvo {
 namespace {

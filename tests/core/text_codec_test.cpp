@@ -42,6 +42,23 @@ TEST(TextCodec, Utf8Validity) {
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF\xEF\xBB\xBF[Main]\xC4\xE0"), "[Main]Да");  // found by fuzzing
 }
 
+TEST(TextCodec, Utf8CharacterCountAndCut) {
+  struct Case { std::string_view text; size_t length; size_t cutAfter2; };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"ab", 2, 2},
+      {"abc", 3, 2},
+      {"ГК 1", 4, 4},           // two-byte letters
+      {"€€€", 3, 6},            // three-byte characters stay whole
+      {"\x80\x80" "a", 1, 3},  // stray continuation bytes count for no character
+      {"a\xC3", 2, 2},          // a lead byte without its continuation still counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8Length(c.text), c.length) << c.text;
+    EXPECT_EQ(Utf8Offset(c.text, 2), c.cutAfter2) << c.text;
+  }
+}
+
 TEST(TextCodec, EveryLineEndSplitsLines) {
   struct Case { const char* text; std::vector<std::string> lines; };
   const Case cases[] = {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/date_time.h"
 #include "core/errors.h"
-#include "core/number_format.h"
 #include "core/variant.h"
 
 namespace tarvo {

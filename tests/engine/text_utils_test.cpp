@@ -4,11 +4,6 @@
 namespace tarvo::testing {
 namespace {
 
-TEST(TextUtils, KVRNameAsFileName) {
-  EXPECT_EQ(FileNameOfKVRName(R"(a\b/c:d*e?f"g<h>i|j)"), "a b c d e f g h i j");
-  EXPECT_EQ(FileNameOfKVRName("ГК 1.5"), "ГК 1.5");
-}
-
 TEST(TextUtils, MenuCaptionLosesTheFirstAmpersandAndBlanks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"&Файл", "Файл"}, {" Сохранить && выйти ", "Сохранить & выйти"}, {"  & ", ""}, {"x", "x"}};

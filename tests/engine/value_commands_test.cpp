@@ -1,4 +1,5 @@
-#include "core/number_format.h"
+#include "core/date_time.h"
+#include "core/number_text.h"
 #include "engine/value_dialog.h"
 #include "engine_fixture.h"
 

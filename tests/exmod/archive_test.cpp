@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/module_abi.h"
 #include "exmod/exmod_fixture.h"
 #include "modules/exmod/archive.h"
-#include "modules/exmod/exmod_frame.h"
 
 namespace tarvo::exmod {
 namespace {
@@ -52,7 +52,7 @@ class ArchiveTest : public testing::ExmodTest {
   // The report KVR on top, over InitKar.
   void PushReport(const std::string& name, const std::string& comment = {}) { Push(name, {}, comment); }
 
-  int32_t Call(int32_t (*fn)(TKVRList&)) { return RunModuleFunction(&list, fn); }
+  int32_t Call(int32_t (*fn)(TKVRList&)) { return GuardModuleCall(&list, fn); }
 };
 
 TEST_F(ArchiveTest, CompactMovesTheReportIntoTheArchive) {

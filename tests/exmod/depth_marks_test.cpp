@@ -4,7 +4,7 @@
 
 #include "core/errors.h"
 #include "exmod_fixture.h"
-#include "modules/exmod/exmod_frame.h"
+#include "modules/exmod/temp_kvr.h"
 
 namespace tarvo::exmod {
 namespace {

@@ -1,10 +1,13 @@
-#include "modules/exmod/exmod_frame.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "core/module_abi.h"
 #include "exmod_fixture.h"
+#include "modules/exmod/app_files.h"
+#include "modules/exmod/line_reader.h"
+#include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/temp_kvr.h"
 
 namespace tarvo::exmod {
 namespace {
@@ -98,9 +101,9 @@ TEST_F(FrameTest, TempKvrIsRemovedOnEveryPath) {
 TEST_F(FrameTest, ModuleGuardTurnsFailuresIntoOne) {
   auto throws = [](TKVRList&) -> int32_t { throw std::runtime_error("x"); };
   auto four = [](TKVRList&) -> int32_t { return 4; };
-  EXPECT_EQ(RunModuleFunction(nullptr, four), 1);
-  EXPECT_EQ(RunModuleFunction(&list, throws), 1);
-  EXPECT_EQ(RunModuleFunction(&list, four), 4);
+  EXPECT_EQ(GuardModuleCall(nullptr, four), 1);
+  EXPECT_EQ(GuardModuleCall(&list, throws), 1);
+  EXPECT_EQ(GuardModuleCall(&list, four), 4);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/kvr_list.h"
+#include "core/module_abi.h"
 #include "core/variant.h"
 #include "exmod/exmod_fixture.h"
-#include "modules/exmod/exmod_frame.h"
 
 namespace tarvo::exmod::testing {
 
@@ -26,7 +26,7 @@ class PrintTest : public ExmodTest {
   std::string Protocol() const { return ReadBytes(AppPath("protocol.txt")); }
 
   // The module result of fn on the list, as the module boundary reports it.
-  int32_t Call(int32_t (*fn)(TKVRList&)) { return RunModuleFunction(&list, fn); }
+  int32_t Call(int32_t (*fn)(TKVRList&)) { return GuardModuleCall(&list, fn); }
 
   static TKVR& WithAttr(TKVR& kvr, const std::string& name, TVariant value, const std::string& comment = {}) {
     kvr.Attrs.Add(name, atString, comment, value);

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "core/kvr_list.h"
+#include "core/module_abi.h"
 #include "core/text_codec.h"
 #include "exmod/print_fixture.h"
-#include "modules/exmod/exmod_frame.h"
 #include "modules/exmod/print_channel.h"
 #include "modules/exmod/print_printouts.h"
 #include "modules/exmod/print_report.h"
@@ -269,24 +269,24 @@ TEST_F(ReportPrintTest, PrintsTheReportOnTheDefaultQueueAfterPurgingWaitingJobs)
   Push("Отчет 7");
   // No report file: nothing printed, the queues stay as they are.
   int held = HeldJob();
-  ASSERT_EQ(0, RunModuleFunction(&list, PrintReport));
+  ASSERT_EQ(0, GuardModuleCall(&list, PrintReport));
   EXPECT_TRUE(IsActive(held));
 
   WriteFile("Отчет 7.txt", Utf8ToCp1251("Каротаж: ГК\r\nСкважина: 12\r\n\r\nend"));
-  ASSERT_EQ(0, RunModuleFunction(&list, PrintReport));
+  ASSERT_EQ(0, GuardModuleCall(&list, PrintReport));
   EXPECT_FALSE(IsActive(held));
   EXPECT_TRUE(OutputBecomes("Каротаж: ГК\nСкважина: 12\n\nend\n")) << ReadBytes(output_);
   EXPECT_TRUE(host.Messages().empty());
 
   // An empty report is still a document.
   WriteFile("Отчет 7.txt", "");
-  EXPECT_EQ(0, RunModuleFunction(&list, PrintReport));
+  EXPECT_EQ(0, GuardModuleCall(&list, PrintReport));
   EXPECT_TRUE(host.Messages().empty());
 
   // A default destination that does not exist: the print error message, result 0.
   WriteFile("Отчет 7.txt", "text\r\n");
   setenv("LPDEST", "NoSuchQueue", 1);
-  EXPECT_EQ(0, RunModuleFunction(&list, PrintReport));
+  EXPECT_EQ(0, GuardModuleCall(&list, PrintReport));
   unsetenv("LPDEST");
   EXPECT_EQ(std::vector<std::string>{kPrintTextFailed}, host.Messages());
 }
@@ -295,12 +295,12 @@ TEST_F(ReportPrintTest, FailsWhenNoPrintServerAnswers) {
   Push("A");
   WriteFile("A.txt", "line\r\n");
   cupsSetServer((AppPath("no-server.sock")).c_str());
-  EXPECT_EQ(1, RunModuleFunction(&list, PrintReport));
+  EXPECT_EQ(1, GuardModuleCall(&list, PrintReport));
   EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST_F(ReportPrintTest, AnEmptyListFails) {
-  EXPECT_EQ(1, RunModuleFunction(&list, PrintReport));
+  EXPECT_EQ(1, GuardModuleCall(&list, PrintReport));
 }
 
 }  // namespace

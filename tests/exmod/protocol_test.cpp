@@ -6,7 +6,7 @@
 #include <limits>
 #include <regex>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "core/text_codec.h"
 #include "exmod_fixture.h"
 #include "support/write_fault.h"

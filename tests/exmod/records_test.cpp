@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "core/text_codec.h"
 #include "exmod_fixture.h"
-#include "modules/exmod/exmod_frame.h"
 
 namespace tarvo::exmod {
 namespace {

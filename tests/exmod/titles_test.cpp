@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "exmod/print_fixture.h"
 #include "modules/exmod/print_channel.h"
 #include "modules/exmod/titles.h"

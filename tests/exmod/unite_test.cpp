@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/module_abi.h"
 #include "exmod/exmod_fixture.h"
-#include "modules/exmod/exmod_frame.h"
 #include "modules/exmod/unite.h"
 #include "storage/kvr_storage.h"
 
@@ -94,9 +94,9 @@ TEST_F(UniteTest, TheJoinedKVRTakesHeaderAndAttributesOfTheTopOne) {
 }
 
 TEST_F(UniteTest, FewerThanTwoKVRsChangeNothing) {
-  EXPECT_EQ(1, RunModuleFunction(&list, UnitePKVR));
+  EXPECT_EQ(1, GuardModuleCall(&list, UnitePKVR));
   Push("A", {{1, 1}});
-  EXPECT_EQ(1, RunModuleFunction(&list, UniteRKVR));
+  EXPECT_EQ(1, GuardModuleCall(&list, UniteRKVR));
   EXPECT_EQ(1, list.Count());
 }
 
@@ -178,7 +178,7 @@ class UniteKarTest : public UniteTest {
   }
 
   void PushGroup() { Push(group_); }
-  int32_t Call() { return RunModuleFunction(&list, UniteKar); }
+  int32_t Call() { return GuardModuleCall(&list, UniteKar); }
 
   TKVRList seed_{""};
   std::unique_ptr<TKVRStorage> storage_;

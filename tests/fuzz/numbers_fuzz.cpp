@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/date_time.h"
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/format_pattern.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 #include "fuzz_support.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "engine/engine.h"
 #include "storage/cmd/storage_module.h"
 #include "storage/storage_fixture.h"

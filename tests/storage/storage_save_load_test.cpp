@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
 #include "storage/storage_fixture.h"
 
 namespace tarvo::testing {

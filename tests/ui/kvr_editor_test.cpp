@@ -11,7 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/number_format.h"
+#include "core/date_time.h"
+#include "core/format_pattern.h"
 #include "ui/attributes_model.h"
 #include "ui/editor_charts.h"
 #include "ui/kvr_editor.h"

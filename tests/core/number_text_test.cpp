@@ -8,14 +8,14 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/number_format.h"
+#include "core/number_text.h"
 
 namespace tarvo {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(NumberFormat, FloatToStrGeneralForm) {
+TEST(NumberText, FloatToStrGeneralForm) {
   struct Case { double v; const char* text; };
   const Case cases[] = {
       {0.0, "0"},
@@ -56,7 +56,7 @@ TEST(NumberFormat, FloatToStrGeneralForm) {
 
 // Values with few decimal digits, as logs hold them, print as those digits: n / 10^d
 // gives n's digits with the point d places from the right, trailing zeros dropped.
-TEST(NumberFormat, FloatToStrOfShortDecimalsIsTheirDigits) {
+TEST(NumberText, FloatToStrOfShortDecimalsIsTheirDigits) {
   std::mt19937_64 random(12345);
   std::uniform_int_distribution<long long> numbers(1, 999999999999LL);
   for (int i = 0; i < 20000; ++i) {
@@ -75,7 +75,7 @@ TEST(NumberFormat, FloatToStrOfShortDecimalsIsTheirDigits) {
   }
 }
 
-TEST(NumberFormat, FloatToStrFRoundsHalfAwayOnDecimalDigits) {
+TEST(NumberText, FloatToStrFRoundsHalfAwayOnDecimalDigits) {
   struct Case { double v; int decimals; const char* text; };
   const Case cases[] = {
       {2.675, 2, "2.68"},   // binary 2.67499999... but decimal 2.675
@@ -96,7 +96,7 @@ TEST(NumberFormat, FloatToStrFRoundsHalfAwayOnDecimalDigits) {
     EXPECT_EQ(FloatToStrF(c.v, c.decimals), c.text) << c.v << " with " << c.decimals;
 }
 
-TEST(NumberFormat, FloatToStrExactRoundTrips) {
+TEST(NumberText, FloatToStrExactRoundTrips) {
   for (double v : {0.1, 1.0 / 3, 5e-324, 1.7976931348623157e308, -123.456e-10, 0.0}) {
     const std::string s = FloatToStrExact(v);
     EXPECT_EQ(StrToFloat(s), v) << s;
@@ -104,7 +104,7 @@ TEST(NumberFormat, FloatToStrExactRoundTrips) {
 }
 
 // Found by fuzzing: the largest doubles were written as text that did not read back.
-TEST(NumberFormat, EveryFiniteValueReadsBackFromItsWrittenForm) {
+TEST(NumberText, EveryFiniteValueReadsBackFromItsWrittenForm) {
   constexpr double kMax = std::numeric_limits<double>::max();
   for (double v : {kMax, -kMax, std::nextafter(kMax, 0.0), 1e308, 5e-324, 0.1}) {
     double back = 0;
@@ -119,7 +119,7 @@ TEST(NumberFormat, EveryFiniteValueReadsBackFromItsWrittenForm) {
 
 // The buffer form writes exactly what std::to_chars writes (its own fast path for short
 // decimals included): decimals of every length and magnitude, and arbitrary bit patterns.
-TEST(NumberFormat, FloatToCharsExactIsTheShortestRoundTripText) {
+TEST(NumberText, FloatToCharsExactIsTheShortestRoundTripText) {
   std::mt19937_64 random(15);
   const auto check = [](double v) {
     char expected[64], actual[64];
@@ -142,7 +142,7 @@ TEST(NumberFormat, FloatToCharsExactIsTheShortestRoundTripText) {
   }
 }
 
-TEST(NumberFormat, StrToFloatAcceptsOnlyTheStrictForm) {
+TEST(NumberText, StrToFloatAcceptsOnlyTheStrictForm) {
   struct Case { const char* text; double v; };
   const Case good[] = {{"1.5", 1.5},   {"-2", -2},       {"+3", 3},      {".5", 0.5},
                        {"5.", 5},      {"1e3", 1000},    {"1.5E-2", 0.015}, {"1e-400", 0},
@@ -164,7 +164,7 @@ TEST(NumberFormat, StrToFloatAcceptsOnlyTheStrictForm) {
   }
 }
 
-TEST(NumberFormat, StrToIntAcceptsOnlyDecimalIntegersInRange) {
+TEST(NumberText, StrToIntAcceptsOnlyDecimalIntegersInRange) {
   struct Case { const char* text; int32_t v; };
   for (const Case& c : {Case{"0", 0}, Case{"-5", -5}, Case{"+7", 7}, Case{"2147483647", INT32_MAX},
                         Case{"-2147483648", INT32_MIN}})
@@ -176,115 +176,6 @@ TEST(NumberFormat, StrToIntAcceptsOnlyDecimalIntegersInRange) {
   }
   EXPECT_EQ(StrToInt64("-9223372036854775808"), INT64_MIN);
   EXPECT_EQ(IntToStr(-42), "-42");
-}
-
-TEST(NumberFormat, FormatNumberPatterns) {
-  struct Case { const char* pattern; double v; const char* text; };
-  const Case cases[] = {
-      {"%f", 3.14159, "3.14"},  // two decimals by default
-      {"%.3f", 2, "2.000"},
-      {"%8.2f", -1.5, "   -1.50"},
-      {"%-8.2f|", 1.5, "1.50    |"},
-      {"%08.2f", -3.14159, "-0003.14"},
-      {"%+.1f", 2, "+2.0"},
-      {"%g", 0.1 + 0.2, "0.3"},
-      {"%g", 1e20, "1E20"},
-      {"%.3g", 1234.5, "1.23E3"},
-      {"%e", 100, "1.00000000000000E+002"},
-      {"%.3e", -0.00123, "-1.23E-003"},
-      {"%d", 42, "42"},
-      {"%5d", -42, "  -42"},
-      {"%.4d", 7, "0007"},
-      {"%x", 255, "ff"},
-      {"%X", 255, "FF"},
-      {"%s", 2.5, "2.5"},
-      {"X=%s m", 2.5, "X=2.5 m"},
-      {"%-6s|", 2.5, "2.5   |"},
-      {"100%%: %.1f", 0.25, "100%: 0.3"},
-      {"no placeholder", 1, "no placeholder"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.pattern, c.v), c.text) << c.pattern;
-
-  for (const char* bad : {"%d", "%q", "%f %f", "%", "%5"})
-    EXPECT_THROW(FormatNumber(bad, 1.5), ConvertError) << bad;
-}
-
-double Date(int y, int m, int d) { return EncodeDate(y, m, d); }
-double Time(int h, int n, int s, int ms) { return EncodeTime(h, n, s, ms); }
-
-TEST(NumberFormatDateTime, EncodeCountsDaysFromTheBaseDate) {
-  EXPECT_EQ(Date(1899, 12, 30), 0);
-  EXPECT_EQ(Date(1900, 1, 1), 2);
-  EXPECT_EQ(Date(2024, 2, 29), 45351);
-  EXPECT_EQ(Date(1, 1, 1), -693593);
-  EXPECT_EQ(Time(12, 0, 0, 0), 0.5);
-  EXPECT_THROW(Date(2023, 2, 29), ConvertError);
-  EXPECT_THROW(Date(2024, 13, 1), ConvertError);
-  EXPECT_THROW(Date(0, 1, 1), ConvertError);
-  EXPECT_THROW(Time(24, 0, 0, 0), ConvertError);
-  EXPECT_THROW(Time(1, 60, 0, 0), ConvertError);
-}
-
-TEST(NumberFormatDateTime, DecodeHandlesNegativeValuesAndMillisecondRounding) {
-  struct Case { double dt; int y, m, d, h, n, s, ms; };
-  const Case cases[] = {
-      {Date(2024, 3, 5) + Time(7, 8, 9, 10), 2024, 3, 5, 7, 8, 9, 10},
-      {-1.25, 1899, 12, 29, 6, 0, 0, 0},  // before the base date the time still counts forward
-      {-0.5, 1899, 12, 30, 12, 0, 0, 0},
-      {Date(2024, 3, 5) + (86400000 - 0.4) / 86400000, 2024, 3, 6, 0, 0, 0, 0},
-      {-1 - (86400000 - 0.4) / 86400000, 1899, 12, 28, 0, 0, 0, 0},
-      {Date(2024, 3, 5) + 999.6 / 86400000, 2024, 3, 5, 0, 0, 1, 0},
-  };
-  for (const Case& c : cases) {
-    int y, m, d, h, n, s, ms;
-    DecodeDateTime(c.dt, y, m, d, h, n, s, ms);
-    EXPECT_EQ(std::vector<int>({y, m, d, h, n, s, ms}),
-              std::vector<int>({c.y, c.m, c.d, c.h, c.n, c.s, c.ms}))
-        << c.dt;
-  }
-  int y, m, d, h, n, s, ms;
-  EXPECT_THROW(DecodeDateTime(std::nan(""), y, m, d, h, n, s, ms), ConvertError);
-  EXPECT_THROW(DecodeDateTime(1e12, y, m, d, h, n, s, ms), ConvertError);
-}
-
-TEST(NumberFormatDateTime, FormatDateTimePatterns) {
-  const double dt = Date(2024, 3, 5) + Time(7, 8, 9, 10);
-  struct Case { const char* pattern; const char* text; };
-  const Case cases[] = {
-      {"dd.mm.yyyy hh:nn:ss :zzz", "05.03.2024 07:08:09 :010"},
-      {"d.m.yy h:n:s z", "5.3.24 7:8:9 10"},
-      {"'Time' hh:mm", "Time 07:08"},  // m right after h means minutes
-      {"\"dd\" dd", "dd 05"},
-      {"yyyy/mm/dd", "2024.03.05"},
-      {"ddd dddd", "Вт вторник"},
-      {"c", "05.03.2024 7:08:09"},
-      {"t|tt", "7:08|7:08:09"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, dt), c.text) << c.pattern;
-
-  EXPECT_EQ(DateToStr(dt), "05.03.2024");
-  EXPECT_EQ(TimeToStr(dt), "7:08:09");
-  EXPECT_EQ(DateTimeToStr(dt), "05.03.2024 7:08:09");
-  EXPECT_EQ(DateTimeToStr(Date(2024, 3, 5)), "05.03.2024");
-  EXPECT_EQ(DateTimeToStr(-1.25), "29.12.1899 6:00:00");
-}
-
-TEST(NumberFormatDateTime, StrToDateTimeReadsDateAndOptionalTime) {
-  struct Case { const char* text; double dt; };
-  const Case good[] = {
-      {"05.03.2024", Date(2024, 3, 5)},
-      {"5.3.2024 7:08", Date(2024, 3, 5) + Time(7, 8, 0, 0)},
-      {" 05.03.2024  07:08:09 ", Date(2024, 3, 5) + Time(7, 8, 9, 0)},
-      {"29.12.1899 06:00:00", -1.25},
-      {"12:30", Time(12, 30, 0, 0)},
-  };
-  for (const Case& c : good) EXPECT_EQ(StrToDateTime(c.text), c.dt) << c.text;
-  for (const char* bad : {"", "abc", "31.02.2024", "05.03.2024 25:00", "05-03-2024", "05.03.2024x",
-                          "05.03", "7"}) {
-    double dt;
-    EXPECT_FALSE(TryStrToDateTime(bad, dt)) << "'" << bad << "'";
-    EXPECT_THROW(StrToDateTime(bad), ConvertError) << "'" << bad << "'";
-  }
 }
 
 }  // namespace
