@@ -78,8 +78,4 @@ class KVRSTORAGECMD_EXPORT TVisualKVRStorage {
   std::string currentPath_ = "\\";
 };
 
-// Case-insensitive comparison of texts (Latin and Cyrillic letters fold to lower
-// case), as the system sorts names; true when a sorts before b.
-KVRSTORAGECMD_EXPORT bool TextLessNoCase(const std::string& a, const std::string& b);
-
 }  // namespace tarvo
