@@ -4,6 +4,7 @@
 
 #include "core/host_services.h"
 #include "core/kvr_list.h"
+#include "core/name_order.h"
 #include "core/text_codec.h"
 #include "storage/kvr_storage.h"
 
@@ -16,16 +17,6 @@ constexpr int kKVRImage = 0;
 // Names listed in the overwrite question before "...".
 constexpr size_t kListedNames = 10;
 
-std::u16string FoldCase(const std::string& text) {
-  std::u16string s = Utf8ToUtf16(text);
-  for (char16_t& c : s) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-    else if (c >= 0x0410 && c <= 0x042F) c = static_cast<char16_t>(c + 0x20);  // А..Я
-    else if (c >= 0x0400 && c <= 0x040F) c = static_cast<char16_t>(c + 0x50);  // Ѐ..Џ, Ё
-  }
-  return s;
-}
-
 // The group path of the group containing the group of path (\A\B\ gives \A\); the
 // root for the root.
 std::string ParentPath(std::string path) {
@@ -37,8 +28,6 @@ std::string ParentPath(std::string path) {
 }
 
 }  // namespace
-
-bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
 
 TVisualKVRStorage::TVisualKVRStorage(TKVRStorage& storage, IStorageListView& view,
                                      IHostServices& host, TStorageCommandRunner run)
@@ -104,7 +93,7 @@ void TVisualKVRStorage::LoadSelected() {
   for (int i = 0; i < view_.ItemCount(); ++i)
     if (view_.Selected(i) && view_.Item(i).ImageIndex == kKVRImage)
       paths.push_back(currentPath_ + view_.Item(i).Caption);
-  std::stable_sort(paths.begin(), paths.end(), TextLessNoCase);
+  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
   for (const std::string& path : paths) run_("ILoadSTKVR", {path});
 }
 
