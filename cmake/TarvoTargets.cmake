@@ -5,6 +5,20 @@
 # The same layout is used in the build tree (build/app) and in the installation,
 # with $ORIGIN-relative run paths so the folder can be moved as a whole.
 
+# Gives a library its layer's headers, and nothing more, as its one include path:
+#   tarvo_layer_headers(<target> <layer folder>)
+# The folder (core, storage, modules/exmod, ...) is linked into <build>/include/<target>,
+# which becomes the target's public include directory, so "core/kvr.h" resolves for the
+# library and for whatever links it, and a header of a layer the target does not link
+# is not found at all. The layer rules themselves are checked by the LayerIncludes test.
+function(tarvo_layer_headers target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 function(tarvo_shared_library target)
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/lib
@@ -25,7 +39,7 @@ endfunction()
 # library; the host refuses libraries without it.
 function(tarvo_module_abi target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core/abi/module_abi_version.cpp)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE kvrcore)
 endfunction()
 
 # Builds a module library:

@@ -18,9 +18,9 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of s, or 0 when it is not one
-// (overlong forms, surrogates and code points above U+10FFFF are not well-formed).
-size_t Utf8SequenceLength(std::string_view s, char32_t* codePoint = nullptr) {
+}  // namespace
+
+size_t Utf8SequenceLength(std::string_view s, char32_t* codePoint) {
   const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   if (s.empty()) return 0;
   const unsigned char c = b(0);
@@ -52,6 +52,8 @@ size_t Utf8SequenceLength(std::string_view s, char32_t* codePoint = nullptr) {
   if (codePoint) *codePoint = cp;
   return len;
 }
+
+namespace {
 
 // One iconv conversion direction, opened once per thread and reused.
 class Converter {
@@ -228,6 +230,8 @@ std::string MapLetters(std::string_view utf8, Map map) {
 }
 
 }  // namespace
+
+char32_t ToLowerLetter(char32_t cp) { return LowerLetter(cp); }
 
 std::string ToLowerText(std::string_view utf8) { return MapLetters(utf8, LowerLetter); }
 std::string ToUpperText(std::string_view utf8) { return MapLetters(utf8, UpperLetter); }

@@ -17,7 +17,13 @@ KVRCORE_EXPORT std::string Utf8ToCp866(std::string_view utf8);
 KVRCORE_EXPORT std::u16string Utf8ToUtf16(std::string_view utf8);
 KVRCORE_EXPORT std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// Length of the well-formed UTF-8 sequence at the start of utf8, and its code point when
+// codePoint is given; 0 when the text is empty or does not start with one (overlong
+// forms, surrogates and code points above U+10FFFF are not well-formed).
+KVRCORE_EXPORT size_t Utf8SequenceLength(std::string_view utf8, char32_t* codePoint = nullptr);
+
 // Letter case of ASCII and Cyrillic letters; other characters are kept as they are.
+KVRCORE_EXPORT char32_t ToLowerLetter(char32_t cp);
 KVRCORE_EXPORT std::string ToLowerText(std::string_view utf8);
 KVRCORE_EXPORT std::string ToUpperText(std::string_view utf8);
 // True when a and b are equal ignoring the letter case of ASCII and Cyrillic letters.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "core/errors.h"
-#include "core/text_codec.h"
+#include "core/folder_scan.h"
 #include "engine/macro_parser.h"
 
 namespace fs = std::filesystem;
@@ -15,86 +14,41 @@ namespace tarvo {
 
 namespace {
 
-// Letter case folded for sorting: ASCII and the Cyrillic alphabet.
-std::u16string FoldCase(const std::string& utf8) {
-  std::u16string s = Utf8ToUtf16(utf8);
-  for (char16_t& c : s) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    else if (c >= 0x0410 && c <= 0x042F) c = static_cast<char16_t>(c + 32);
-    else if (c == 0x0401) c = 0x0451;
-  }
-  return s;
+// A file is a macro when its name contains ".mrs".
+bool IsMacroName(const std::string& name) { return name.find(".mrs") != std::string::npos; }
+
+// Listed are entries with entries below them (also ones not listed themselves), entries
+// without "." in their name and macros; excluded names never.
+bool IsListed(const TFolderEntry& entry, const TMacroTreeOptions& options) {
+  if (std::find(options.ExcludedNames.begin(), options.ExcludedNames.end(), entry.Name) !=
+      options.ExcludedNames.end())
+    return false;
+  return entry.HasEntries || entry.Name.find('.') == std::string::npos || IsMacroName(entry.Name);
 }
 
-// The names listed in a folder's ".hidden" file, one a line.
-std::vector<std::string> ReadHiddenList(const fs::path& listFile) {
-  std::vector<std::string> names;
-  std::ifstream in(listFile, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back(line);
-  }
-  return names;
-}
-
-// hasEntries: the entry is a folder with entries of its own in the tree (also ones
-// that are not listed themselves).
-bool IsListed(const TMacroTreeNode& node, bool hasEntries) {
-  return hasEntries || node.Name.find('.') == std::string::npos ||
-         node.Name.find(".mrs") != std::string::npos;
-}
-
-// Lists folder into parent.Children; returns whether the folder has any entry in the
-// tree (hidden entries count only when they are not skipped; excluded ones are in the
-// tree, only never listed).
-bool ScanFolder(const fs::path& folder, const std::string& macroPrefix,
-                const TMacroTreeOptions& options, TMacroTreeNode& parent) {
-  const std::vector<std::string> hidden = ReadHiddenList(folder / ".hidden");
-  const std::set<std::string> hiddenNames(hidden.begin(), hidden.end());
-  std::vector<TMacroTreeNode> folders, files;
-  bool hasEntries = false;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    TMacroTreeNode node;
-    node.Name = entry.path().filename().string();
-    node.Hidden = node.Name.front() == '.' || hiddenNames.count(node.Name) > 0;
-    if (node.Hidden && options.SkipHidden) continue;
-    hasEntries = true;
-    if (std::find(options.ExcludedNames.begin(), options.ExcludedNames.end(), node.Name) !=
-        options.ExcludedNames.end())
-      continue;
-    node.IsFolder = entry.is_directory(ec);
-    const std::string path = macroPrefix + "\\" + node.Name;
-    bool nodeHasEntries = false;
-    if (node.IsFolder)
-      nodeHasEntries = ScanFolder(entry.path(), path, options, node);
-    else if (node.Name.find(".mrs") != std::string::npos)
-      node.MacroPath = path;
-    if (!IsListed(node, nodeHasEntries)) continue;
-    (node.IsFolder ? folders : files).push_back(std::move(node));
-  }
-  auto byName = [](const TMacroTreeNode& a, const TMacroTreeNode& b) {
-    return FoldCase(a.Name) < FoldCase(b.Name);
-  };
-  std::sort(folders.begin(), folders.end(), byName);
-  std::sort(files.begin(), files.end(), byName);
-  parent.Children = std::move(folders);
-  for (auto& f : files) parent.Children.push_back(std::move(f));
-  return hasEntries;
+// The macro tree node of a scanned entry whose macro path is path.
+TMacroTreeNode MacroNode(TFolderEntry& entry, const std::string& path) {
+  TMacroTreeNode node;
+  node.Name = std::move(entry.Name);
+  node.IsFolder = entry.IsFolder;
+  node.Hidden = entry.Hidden;
+  if (!node.IsFolder && IsMacroName(node.Name)) node.MacroPath = path;
+  for (TFolderEntry& child : entry.Children)
+    node.Children.push_back(MacroNode(child, path + "\\" + child.Name));
+  return node;
 }
 
 }  // namespace
 
 TMacroTreeNode ScanMacroTree(const std::string& appFolder, const TMacroTreeOptions& options) {
-  const fs::path root = fs::path(appFolder) / "Macro";
+  const fs::path rootFolder = fs::path(appFolder) / "Macro";
   std::error_code ec;
-  fs::create_directories(root, ec);
-  TMacroTreeNode tree;
-  tree.Name = "Macro";
-  tree.IsFolder = true;
-  ScanFolder(root, "\\Macro", options, tree);
-  return tree;
+  fs::create_directories(rootFolder, ec);
+  TFolderScanOptions scan;
+  scan.SkipHidden = options.SkipHidden;
+  scan.Keep = [&options](const TFolderEntry& entry) { return IsListed(entry, options); };
+  TFolderEntry root{"Macro", true, false, false, ScanFolderTree(rootFolder.string(), scan)};
+  return MacroNode(root, "\\Macro");
 }
 
 std::string MacroHint(const std::string& file) {
@@ -120,7 +74,7 @@ bool THiddenEntries::IsHidden(const std::string& entryPath) {
   const std::string folder = entry.parent_path().string();
   auto it = lists_.find(folder);
   if (it == lists_.end()) {
-    const std::vector<std::string> names = ReadHiddenList(entry.parent_path() / ".hidden");
+    const std::vector<std::string> names = ReadHiddenNames(folder);
     it = lists_.emplace(folder, std::set<std::string>(names.begin(), names.end())).first;
   }
   return it->second.count(name) > 0;
@@ -130,7 +84,7 @@ void SetEntryHidden(const std::string& entryPath, bool hidden) {
   const fs::path entry(entryPath);
   const fs::path listFile = entry.parent_path() / ".hidden";
   const std::string name = entry.filename().string();
-  std::vector<std::string> names = ReadHiddenList(listFile);
+  std::vector<std::string> names = ReadHiddenNames(entry.parent_path().string());
   std::erase(names, name);
   if (hidden) names.push_back(name);
   std::ofstream out(listFile, std::ios::binary | std::ios::trunc);

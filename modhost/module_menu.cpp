@@ -33,9 +33,9 @@ class MenuBuilder {
 
   // Adds the items of node's children under parent. modulePath and folder name the node
   // as a module path ("\Modules\A") and as a native folder.
-  void AddChildren(const TModuleTreeNode& node, TModuleMenuItem& parent,
+  void AddChildren(const TFolderEntry& node, TModuleMenuItem& parent,
                    const std::string& modulePath, const fs::path& folder) {
-    for (const TModuleTreeNode& child : node.Children) {
+    for (const TFolderEntry& child : node.Children) {
       TModuleMenuItem item;
       item.Name = item.Caption = child.Name;
       item.Visible = !IsExcluded(child.Name);
@@ -107,7 +107,7 @@ void TModuleMenu::Build(const TModuleMenuOptions& options) {
   root_.Name = kRootName;
   root_.Caption = root_.Hint = "Модули";
 
-  const TModuleTreeNode tree = ReadModuleTree(folder.string(), kRootName, options.RestrictedMode);
+  const TFolderEntry tree = ReadModuleTree(folder.string(), kRootName, options.RestrictedMode);
   MenuBuilder(options, table_).AddChildren(tree, root_, std::string("\\") + kRootName, folder);
   Translate(root_, appFolder_, options.ReadOnly);
   root_.Visible = !options.RestrictedMode;

@@ -1,5 +1,6 @@
-// Speed of the command engine: a long macro through the runner, and the dispatcher's
-// own cost per command with and without the debug log.
+// Speed of the command engine: a long macro through the runner, the dispatcher's own
+// cost per command with and without the debug log, and the macro folder scan behind
+// the macro menu.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "core/host_services.h"
 #include "core/kvr_list.h"
 #include "engine/engine.h"
+#include "engine/macro_tree.h"
 
 namespace tarvo {
 namespace {
@@ -96,6 +98,26 @@ void BM_DispatcherOverhead(benchmark::State& state) { DispatchNop(state, false);
 void BM_DispatcherOverheadDebugLog(benchmark::State& state) { DispatchNop(state, true); }
 BENCHMARK(BM_DispatcherOverhead);
 BENCHMARK(BM_DispatcherOverheadDebugLog);
+
+// The macro menu's scan of a macro folder of 50 folders with 20 macros each, mixed
+// letter case and Cyrillic names, plus a ".hidden" list in every folder.
+void BM_ScanMacroTree(benchmark::State& state) {
+  AppFolder app;
+  const std::filesystem::path root = std::filesystem::path(app.Path()) / "Macro";
+  for (int f = 0; f < 50; ++f) {
+    const std::filesystem::path dir = root / ((f % 2 ? "Группа" : "group") + std::to_string(f));
+    std::filesystem::create_directories(dir);
+    for (int m = 0; m < 20; ++m)
+      std::ofstream(dir / ((m % 3 ? "Macro" : "макрос") + std::to_string(m) + ".mrs")) << "x\r\n";
+    std::ofstream(dir / ".hidden") << "Macro1.mrs\nMacro2.mrs\n";
+  }
+  TMacroTreeOptions options;
+  for (auto _ : state) {
+    const TMacroTreeNode tree = ScanMacroTree(app.Path(), options);
+    benchmark::DoNotOptimize(tree.Children.size());
+  }
+}
+BENCHMARK(BM_ScanMacroTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvo

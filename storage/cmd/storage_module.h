@@ -5,7 +5,7 @@
 #include "engine/storage_link.h"
 #include "storage/cmd/visual_kvr_storage.h"
 #include "storage/kvr_storage.h"
-#include "storage/kvrstorage_global.h"
+#include "storage/cmd/kvrstoragecmd_global.h"
 
 namespace tarvo {
 
@@ -16,7 +16,7 @@ class TEngine;
 // the six storage commands, which the constructor binds into the engine's command
 // table. Attach it with engine.AttachStorage(&module) before Startup; it must outlive
 // the engine's use of it.
-class KVRSTORAGE_EXPORT TStorageModule : public IStorageLink {
+class KVRSTORAGECMD_EXPORT TStorageModule : public IStorageLink {
  public:
   explicit TStorageModule(TEngine& engine);
   ~TStorageModule() override;
@@ -39,6 +39,6 @@ class KVRSTORAGE_EXPORT TStorageModule : public IStorageLink {
 
 // The name of the group ISaveSTKVRToDir creates for the date-time dt (days since
 // 30.12.1899): "dd.mm.yyyy h:nn:ss".
-KVRSTORAGE_EXPORT std::string StorageStampName(double dt);
+KVRSTORAGECMD_EXPORT std::string StorageStampName(double dt);
 
 }  // namespace tarvo

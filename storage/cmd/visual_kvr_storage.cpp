@@ -4,7 +4,7 @@
 
 #include "core/host_services.h"
 #include "core/kvr_list.h"
-#include "core/text_codec.h"
+#include "core/name_order.h"
 #include "storage/kvr_storage.h"
 
 namespace tarvo {
@@ -15,16 +15,6 @@ constexpr int kGroupImage = 1;
 constexpr int kKVRImage = 0;
 // Names listed in the overwrite question before "...".
 constexpr size_t kListedNames = 10;
-
-std::u16string FoldCase(const std::string& text) {
-  std::u16string s = Utf8ToUtf16(text);
-  for (char16_t& c : s) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-    else if (c >= 0x0410 && c <= 0x042F) c = static_cast<char16_t>(c + 0x20);  // А..Я
-    else if (c >= 0x0400 && c <= 0x040F) c = static_cast<char16_t>(c + 0x50);  // Ѐ..Џ, Ё
-  }
-  return s;
-}
 
 // Characters of a UTF-8 text (its bytes that do not continue a character).
 size_t CharacterCount(const std::string& text) {
@@ -44,8 +34,6 @@ std::string ParentPath(std::string path) {
 }
 
 }  // namespace
-
-bool TextLessNoCase(const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); }
 
 TVisualKVRStorage::TVisualKVRStorage(TKVRStorage& storage, IStorageListView& view,
                                      IHostServices& host, TStorageCommandRunner run)
@@ -111,7 +99,7 @@ void TVisualKVRStorage::LoadSelected() {
   for (int i = 0; i < view_.ItemCount(); ++i)
     if (view_.Selected(i) && view_.Item(i).ImageIndex == kKVRImage)
       paths.push_back(currentPath_ + view_.Item(i).Caption);
-  std::stable_sort(paths.begin(), paths.end(), TextLessNoCase);
+  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
   for (const std::string& path : paths) run_("ILoadSTKVR", {path});
 }
 

@@ -8,7 +8,7 @@
 #include "core/kvr.h"
 #include "storage/cmd/storage_list_view.h"
 #include "storage/kvr_storage.h"
-#include "storage/kvrstorage_global.h"
+#include "storage/cmd/kvrstoragecmd_global.h"
 
 namespace tarvo {
 
@@ -23,7 +23,7 @@ using TStorageCommandRunner =
 // group tree and turns the browser's load, save, delete, backup and restore actions
 // into storage commands and operations. Keeps no copy of the storage's data.
 // storage, view and host are not owned and must outlive the binding.
-class KVRSTORAGE_EXPORT TVisualKVRStorage {
+class KVRSTORAGECMD_EXPORT TVisualKVRStorage {
  public:
   TVisualKVRStorage(TKVRStorage& storage, IStorageListView& view, IHostServices& host,
                     TStorageCommandRunner run);
@@ -77,9 +77,5 @@ class KVRSTORAGE_EXPORT TVisualKVRStorage {
   TStorageCommandRunner run_;
   std::string currentPath_ = "\\";
 };
-
-// Case-insensitive comparison of texts (Latin and Cyrillic letters fold to lower
-// case), as the system sorts names; true when a sorts before b.
-KVRSTORAGE_EXPORT bool TextLessNoCase(const std::string& a, const std::string& b);
 
 }  // namespace tarvo

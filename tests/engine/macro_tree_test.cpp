@@ -1,5 +1,6 @@
 #include "engine/macro_tree.h"
 #include "engine_fixture.h"
+#include "modhost/module_tree.h"
 
 namespace tarvo::testing {
 namespace {
@@ -68,6 +69,22 @@ TEST_F(MacroTree, HintIsTheDescription) {
   EXPECT_EQ(MacroHint(app.File("Macro/A.mrs")), "Первая строка\nвторая");
   EXPECT_EQ(MacroHint(app.File("Macro/b.mrs")), "");
   EXPECT_EQ(MacroHint(app.File("Macro/none.mrs")), "");
+}
+
+// The macro menu and the module menu order names alike: case folded for Latin and
+// Cyrillic, Ё after Е, names equal but for case upper case first.
+TEST(MacroAndModuleTrees, ListTheSameNamesInTheSameOrder) {
+  TempAppFolder app;
+  for (const char* name : {"b.mrs", "a.mrs", "A.mrs", "ёж.mrs", "Еж.mrs", "9.mrs", "10.mrs", "Ёлка/x.mrs",
+                           "яма/x.mrs", "Абв/x.mrs"})
+    app.WriteMacro(name, {});
+  const TMacroTreeNode macros = ScanMacroTree(app.Path());
+  Strings moduleNames;
+  for (const auto& entry : ReadModuleTree(app.File("Macro"), "Macro", true).Children)
+    moduleNames.push_back(entry.Name);
+  EXPECT_EQ(ChildNames(macros), (Strings{"Абв", "Ёлка", "яма", "10.mrs", "9.mrs", "A.mrs", "a.mrs", "b.mrs",
+                                         "Еж.mrs", "ёж.mrs"}));
+  EXPECT_EQ(moduleNames, ChildNames(macros));
 }
 
 }  // namespace
