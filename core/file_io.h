@@ -90,8 +90,9 @@ inline void WriteFileAtomic(const std::string& path, std::string_view bytes,
   WriteFileAtomic(path, {bytes}, mode);
 }
 
-// The one function through which WriteFileAtomic and TOutputFile write their bytes, with the contract of
-// ::write (bytes written, or -1 with errno set; 0 for a device that takes no more).
+// The one function through which WriteFileAtomic and TOutputFile write their bytes,
+// with the contract of ::write (bytes written, or -1 with errno set; 0 for a device
+// that takes no more).
 using TWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 // For tests only: replaces the write function of the whole process (nullptr restores
 // ::write) and returns the previous one, so a test can make writes fail.
