@@ -25,6 +25,13 @@ class KVRCORE_EXPORT ListIndexError : public TarvoError {
 class KVRCORE_EXPORT FileError : public TarvoError {
  public:
   using TarvoError::TarvoError;
+
+  // What was being done to the file.
+  enum class Operation { Open, Create, Read, Write };
+  // The one message format of failed file operations, with strerror(error) as the cause:
+  //   Cannot open file "<path>". <cause>      Cannot create file "<path>". <cause>
+  //   Read error in file "<path>". <cause>    Write error in file "<path>". <cause>
+  FileError(Operation operation, const std::string& path, int error);
 };
 
 // A file whose content does not follow its format (truncated, unknown tag, ...).

@@ -1,11 +1,11 @@
 #include "core/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "core/errors.h"
@@ -42,16 +42,61 @@ void SyncFolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
+TInputFile::TInputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+  if (!file_) throw FileError(FileError::Operation::Open, path, errno);
+  struct stat st {};
+  if (::fstat(::fileno(file_.get()), &st) != 0) return;
+  // A folder opens for reading here but holds no bytes to read.
+  if (S_ISDIR(st.st_mode)) throw FileError(FileError::Operation::Open, path, EISDIR);
+  if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+}
+
+std::string ReadFile(const std::string& path) {
+  TInputFile file(path);
+  std::FILE* stream = file.Stream();
+  std::string bytes(static_cast<size_t>(file.Size().value_or(0)), '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+  char block[1 << 16];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, n);
+  if (std::ferror(stream)) throw FileError(FileError::Operation::Read, path, errno);
+  return bytes;
+}
+
 TWriteFunction SetWriteFunctionForTests(TWriteFunction write) {
   return g_write.exchange(write != nullptr ? write : &SystemWrite);
 }
 
-void WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> parts) {
+TOutputFile::TOutputFile(const std::string& path, mode_t permissions) : path_(path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  if (fd_ < 0) throw FileError(FileError::Operation::Create, path, errno);
+}
+
+TOutputFile::~TOutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TOutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(FileError::Operation::Write, path_, EBADF);
+  if (!WriteAll(fd_, bytes)) throw FileError(FileError::Operation::Write, path_, errno);
+}
+
+void TOutputFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) throw FileError(FileError::Operation::Write, path_, errno);
+}
+
+void WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> parts, TReplaceMode mode) {
   const std::string temp = path + ".tmp~";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw FileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  if (fd < 0) throw FileError(FileError::Operation::Create, path, errno);
   bool ok = true;
   for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+  struct stat replaced {};
+  if (ok && mode == TReplaceMode::KeepReplaced && ::stat(path.c_str(), &replaced) == 0)
+    ok = ::fchmod(fd, replaced.st_mode & 07777) == 0;
   ok = ok && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
@@ -64,7 +109,7 @@ void WriteFileAtomic(const std::string& path, std::initializer_list<std::string_
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    throw FileError("Write error in file \"" + path + "\". " + std::strerror(err));
+    throw FileError(FileError::Operation::Write, path, err);
   }
   SyncFolderOf(path);
 }

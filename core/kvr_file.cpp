@@ -1,15 +1,11 @@
 // The .kvr file of one KVR: eight tagged header strings, the relation type, the
 // attributes and the point count, followed by the raw points (x, y little-endian doubles).
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "core/errors.h"
 #include "core/extended_float.h"
@@ -42,8 +38,6 @@ enum Tag : uint8_t {
   kInt64 = 0x13,
   kUtf8String = 0x14,
 };
-
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 bool IsAscii(std::string_view s) {
   for (unsigned char c : s)
@@ -135,18 +129,12 @@ class KvrWriter {
 // against what the file can still hold before anything is allocated.
 class KvrReader {
  public:
-  explicit KvrReader(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "rb"), &std::fclose) {
-    if (!file_) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    struct stat st {};
-    if (fstat(fileno(file_.get()), &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
-    // A folder opens for reading here but is no file to load.
-    if (S_ISDIR(st.st_mode)) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
-  }
+  explicit KvrReader(const std::string& path) : path_(path), file_(path), size_(file_.Size().value_or(0)) {}
 
   uint64_t Remaining() const { return size_ > pos_ ? size_ - pos_ : 0; }
 
   void Read(void* dst, size_t n) {
-    if (n > Remaining() || std::fread(dst, 1, n, file_.get()) != n) Fail("Read beyond end of file");
+    if (n > Remaining() || std::fread(dst, 1, n, file_.Stream()) != n) Fail("Read beyond end of file");
     pos_ += n;
   }
 
@@ -247,7 +235,7 @@ class KvrReader {
   }
 
   std::string path_;
-  FilePtr file_;
+  TInputFile file_;
   uint64_t size_ = 0;
   uint64_t pos_ = 0;
 };

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -122,20 +119,9 @@ Converter& ToCp866() {
   return c;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  std::string bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
-  if (std::ferror(f.get())) throw FileError("Read error in file \"" + path + "\"");
-  return bytes;
-}
-
 std::string ReadWholeFileIfExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec) ? ReadWholeFile(path) : std::string();
+  return std::filesystem::exists(path, ec) ? ReadFile(path) : std::string();
 }
 
 }  // namespace
@@ -302,11 +288,11 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  return SplitTextLines(DecodeTextFile(ReadWholeFile(path)));
+  return SplitTextLines(DecodeTextFile(ReadFile(path)));
 }
 
 std::vector<std::string> ReadRawLines(const std::string& path) {
-  return SplitTextLines(ReadWholeFile(path));
+  return SplitTextLines(ReadFile(path));
 }
 
 void WriteRawLines(const std::string& path, const std::vector<std::string>& lines, bool append) {

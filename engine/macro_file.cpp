@@ -1,14 +1,12 @@
 #include "engine/macro_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/text_codec.h"
 #include "engine/macro_parser.h"
 
@@ -31,23 +29,6 @@ std::string MarkerAndDescription(const std::vector<std::string>& description) {
   for (const std::string& line : description) AppendLine(text, line);
   AppendLine(text, kMacroMarker);
   return text;
-}
-
-[[noreturn]] void ThrowWriteError(const std::string& path, int error) {
-  throw FileError("Не удалось записать файл " + path + ": " + std::strerror(error));
-}
-
-// Writes all of bytes to fd; returns 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -84,20 +65,9 @@ std::string RecordedMacroBytes(const std::vector<std::string>& description,
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
   // A read-only file is never replaced (the rename alone would allow it).
-  if (exists && IsReadOnlyFile(path)) ThrowWriteError(path, EACCES);
-  std::string aside = path + ".XXXXXX";
-  const int fd = ::mkstemp(aside.data());
-  if (fd < 0) ThrowWriteError(path, errno);
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fchmod(fd, exists ? (old.st_mode & 07777) : 0644) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
-  if (error == 0) return;
-  ::unlink(aside.c_str());
-  ThrowWriteError(path, error);
+  if (IsReadOnlyFile(path)) throw FileError(FileError::Operation::Write, path, EACCES);
+  WriteFileAtomic(path, bytes, TReplaceMode::KeepReplaced);
 }
 
 bool IsReadOnlyFile(const std::string& path) {

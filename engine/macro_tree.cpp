@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "core/errors.h"
+#include "core/file_io.h"
 #include "core/folder_scan.h"
 #include "engine/macro_parser.h"
 
@@ -87,9 +86,9 @@ void SetEntryHidden(const std::string& entryPath, bool hidden) {
   std::vector<std::string> names = ReadHiddenNames(entry.parent_path().string());
   std::erase(names, name);
   if (hidden) names.push_back(name);
-  std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
-  for (const auto& n : names) out << n << '\n';
-  if (!out) throw FileError("Не удалось записать файл " + listFile.string());
+  std::string text;
+  for (const auto& n : names) text += n + '\n';
+  WriteFileAtomic(listFile.string(), text);
 }
 
 }  // namespace tarvo

@@ -2,10 +2,9 @@
 // table (its definition and its rows) plus backup_log.txt naming the tables in the
 // order the server listed them. Works the same against a remote server.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/text_codec.h"
 #include "storage/db_connection.h"
 #include "storage/kvr_storage.h"
@@ -33,14 +32,6 @@ void AppendHex(std::string& out, const char* bytes, unsigned long n) {
     out += digits[b & 15];
   }
   out += '\'';
-}
-
-std::string ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError("Невозможно открыть файл " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -96,9 +87,8 @@ void TKVRStorage::BackupTable(const std::string& table, const std::string& file)
     throw StorageError("Ошибка БД хранилища: нет описания таблицы " + table);
 
   const std::string part = file + ".part";
-  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  if (!out) throw FileError("Невозможно создать файл " + part);
-  out << create.Rows[0][1] << ";\n";
+  TOutputFile out(part);
+  out.Write(create.Rows[0][1] + ";\n");
 
   const std::string head = "INSERT INTO " + quoted + " VALUES\n";
   std::string statement;
@@ -107,7 +97,7 @@ void TKVRStorage::BackupTable(const std::string& table, const std::string& file)
     if (statement.empty()) return;
     statement.back() = ';';  // the comma after the last row
     statement += '\n';
-    out << statement;
+    out.Write(statement);
     statement.clear();
   };
   conn_->ForEachRow(
@@ -127,11 +117,10 @@ void TKVRStorage::BackupTable(const std::string& table, const std::string& file)
       },
       &fields);
   flush();
-  out.close();
-  if (!out) throw FileError("Ошибка записи файла " + part);
+  out.Close();
   std::error_code ec;
   fs::rename(part, file, ec);
-  if (ec) throw FileError("Невозможно создать файл " + file);
+  if (ec) throw FileError(FileError::Operation::Create, file, ec.value());
 }
 
 // Replays the backup into a scratch database first and replaces the storage database
@@ -205,7 +194,7 @@ void TKVRStorage::RestoreInto(const std::string& scratch, const std::vector<std:
   conn_->Execute("CREATE DATABASE " + quoted + " CHARACTER SET utf8mb4");
   conn_->SelectDatabase(scratch);
   for (size_t i = 0; i < tables.size(); ++i) {
-    std::string text = ReadWholeFile(TableFile(dir, tables[i]));
+    std::string text = ReadFile(TableFile(dir, tables[i]).string());
     for (std::string_view statement : SplitSqlStatements(text)) conn_->Execute(statement);
     if (progress) progress(i + 1, tables.size());
   }

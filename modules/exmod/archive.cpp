@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/host_services.h"
+#include "core/text_codec.h"
 #include "modules/exmod/app_files.h"
 #include "modules/exmod/attributes.h"
 
@@ -139,13 +139,10 @@ namespace {
 
 // The lines of a file as bytes (CR LF or LF ends, a last line without an end kept);
 // none when the file does not exist.
-std::vector<std::string> ReadRawLines(const std::string& path) {
+std::vector<std::string> ReadLinesOrNone(const std::string& path) {
   std::vector<std::string> lines;
   if (!FileExists(path)) return lines;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("Cannot open file \"" + path + "\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError("Cannot read file \"" + path + "\"");
+  const std::string bytes = ReadFile(path);
   std::string_view rest(bytes);
   while (!rest.empty()) {
     size_t nl = rest.find('\n');
@@ -156,28 +153,6 @@ std::vector<std::string> ReadRawLines(const std::string& path) {
     rest.remove_prefix(nl + 1);
   }
   return lines;
-}
-
-// Writes the lines with CR LF ends through a temporary file that then replaces path,
-// so path is either the old or the complete new file.
-void ReplaceWithLines(const std::string& path, const std::vector<std::string>& lines) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      throw FileError("Cannot write file \"" + path + "\"");
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw FileError("Cannot write file \"" + path + "\"");
-  }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -193,10 +168,10 @@ int32_t SaveReport(TKVRList& list) {
   const std::string source = AppFolder(list) + SafeFileName(list.Get(0).Comment) + ".txt";
   const bool same = SameFile(source, target);
 
-  std::vector<std::string> lines = same ? std::vector<std::string>{} : ReadRawLines(target);
-  std::vector<std::string> sourceLines = ReadRawLines(source);
+  std::vector<std::string> lines = same ? std::vector<std::string>{} : ReadLinesOrNone(target);
+  std::vector<std::string> sourceLines = ReadLinesOrNone(source);
   lines.insert(lines.end(), sourceLines.begin(), sourceLines.end());
-  ReplaceWithLines(target, lines);
+  WriteRawLines(target, lines);  // replaced whole or not at all
   if (!same) {
     std::error_code ec;
     fs::remove(source, ec);

@@ -1,12 +1,13 @@
 #include "modules/exmod/line_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 
 namespace tarvo::exmod {
 
@@ -15,12 +16,11 @@ constexpr size_t kBlockSize = size_t{1} << 20;
 }
 
 LineReader::LineReader(const std::string& path, size_t maxLine) : path_(path), maxLine_(maxLine) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  TInputFile file(path);
   // A small file needs no block of full size (one byte more sees its end at once).
-  struct stat st {};
-  const bool sized = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
-  buffer_.resize(sized ? std::min(kBlockSize, static_cast<size_t>(st.st_size) + 1) : kBlockSize);
+  const std::optional<uint64_t> size = file.Size();
+  buffer_.resize(size ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, *size + 1)) : kBlockSize);
+  file_ = file.Release();
 }
 
 LineReader::~LineReader() {
@@ -31,7 +31,7 @@ bool LineReader::Fill() {
   if (eof_) return false;
   size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (n < buffer_.size()) {
-    if (std::ferror(file_)) throw FileError("Cannot read file \"" + path_ + "\"");
+    if (std::ferror(file_)) throw FileError(FileError::Operation::Read, path_, errno);
     eof_ = true;
   }
   begin_ = 0;

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/format_pattern.h"
 #include "core/ini_file.h"
 #include "core/text_codec.h"
@@ -17,10 +15,6 @@
 #include "modules/exmod/numbers_dates.h"
 
 namespace tarvo::exmod {
-
-std::string ToOem(std::string_view utf8) { return Utf8ToCp866(utf8); }
-
-std::string ToAnsi(std::string_view utf8) { return Utf8ToCp1251(utf8); }
 
 std::string DecimalText(double v) { return Fixed2(v); }
 
@@ -58,17 +52,14 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 
 std::vector<std::string> ReadTemplateLines(const std::string& path) {
   if (!FileExists(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("Cannot open file \"" + path + "\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError("Cannot read file \"" + path + "\"");
+  std::string bytes = ReadFile(path);
   // Station templates are kept in the printer's own code page and go out as they are;
   // one edited here in UTF-8 is turned into that code page.
   bool utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
   if (utf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   std::vector<std::string> lines = SplitLines(bytes);
   if (utf8)
-    for (std::string& line : lines) line = ToOem(line);
+    for (std::string& line : lines) line = Utf8ToCp866(line);
   return lines;
 }
 
@@ -104,10 +95,6 @@ int OpenDevice(const std::string& device) {
   return fd;
 }
 
-[[noreturn]] void ThrowIo(const std::string& what, const std::string& target, int error) {
-  throw FileError(what + " \"" + target + "\": " + std::strerror(error));
-}
-
 }  // namespace
 
 PrintChannel::PrintChannel(const TKVRList& list) {
@@ -116,7 +103,7 @@ PrintChannel::PrintChannel(const TKVRList& list) {
   if (fd_ >= 0) return;
   target_ = AppFile(list, "protocol.txt");
   fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) ThrowIo("Cannot open", target_, errno);
+  if (fd_ < 0) throw FileError(FileError::Operation::Open, target_, errno);
 }
 
 PrintChannel::~PrintChannel() {
@@ -124,12 +111,12 @@ PrintChannel::~PrintChannel() {
 }
 
 void PrintChannel::Write(std::string_view bytes) {
-  if (fd_ < 0) throw FileError("The print channel is closed");
+  if (fd_ < 0) throw FileError(FileError::Operation::Write, target_, EBADF);  // closed already
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowIo("Cannot write to", target_, errno);
+      throw FileError(FileError::Operation::Write, target_, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -147,7 +134,7 @@ void PrintChannel::Close() {
   if (fd_ < 0) return;
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) ThrowIo("Cannot close", target_, errno);
+  if (::close(fd) != 0 && errno != EINTR) throw FileError(FileError::Operation::Write, target_, errno);
 }
 
 void SendToPrintChannel(const TKVRList& list, const Printout& printout) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/kvr_list.h"
+#include "core/text_codec.h"
 
 namespace tarvo::exmod {
 
@@ -25,11 +26,9 @@ inline constexpr std::string_view kEscProportionalOff = "\x1bp0";
 // The device used when TarvoKVR.ini names none ([Main] StationPrinter).
 inline constexpr const char* kDefaultStationPrinter = "/dev/lp0";
 
-// Text for the printer: UTF-8 to the OEM code page (CP866), one byte per character.
-std::string ToOem(std::string_view utf8);
-// Text the printer receives unconverted: the ANSI code page (Windows-1251) the
-// station's texts are held in.
-std::string ToAnsi(std::string_view utf8);
+// Printer text is in the OEM code page (CP866, Utf8ToCp866), one byte per character;
+// text the printer receives unconverted is in the ANSI code page the station's texts
+// are held in (Windows-1251, Utf8ToCp1251).
 
 // Number texts of the printouts.
 // Two decimals, at least one digit before the period ("0.50", "-3.25").
@@ -43,7 +42,7 @@ std::string FixedNumber(double v, int width, int decimals);
 class Printout {
  public:
   void Line(std::string bytes) { lines_.push_back(std::move(bytes)); }
-  void Oem(std::string_view utf8) { lines_.push_back(ToOem(utf8)); }
+  void Oem(std::string_view utf8) { lines_.push_back(Utf8ToCp866(utf8)); }
   void Empty() { lines_.emplace_back(); }
   void Empty(int count) { lines_.insert(lines_.end(), static_cast<size_t>(count), std::string()); }
   // The title template zaglk.txt of the application folder, each line unchanged,

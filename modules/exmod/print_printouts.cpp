@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "core/text_codec.h"
 #include "modules/exmod/attributes.h"
 
 namespace tarvo::exmod {
@@ -164,7 +165,7 @@ int32_t PrintInklData(TKVRList& list) {
   out.Empty();
   for (int i = 0; i < drift.Attrs.Count(); ++i) {
     const TKVRAttr& attr = drift.Attrs.Get(i);
-    out.Line(ToOem(attr.Comment + " : ") + ToAnsi(AttrText(attr)));
+    out.Line(Utf8ToCp866(attr.Comment + " : ") + Utf8ToCp1251(AttrText(attr)));
   }
   out.Oem("Истинная глубина забоя: " + DecimalText(angle.Point(angle.Count() - 1).x));
   out.Empty(2);

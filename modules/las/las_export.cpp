@@ -1,10 +1,10 @@
 #include "modules/las/las_export.h"
 
-#include "core/host_services.h"
 #include "core/app_paths.h"
+#include "core/file_io.h"
+#include "core/host_services.h"
 #include "modules/las/las_module.h"
 #include "modules/las/las_writer.h"
-#include "modules/las/write_aside.h"
 
 namespace tarvo::las {
 
@@ -27,7 +27,7 @@ int32_t ExportLAS(TKVRList& list) {
   std::string path;
   if (!host.ChooseSaveFile(dialog, path)) return 0;
   try {
-    WriteFileAside(path, WriteLAS(kvrs));
+    WriteFileAtomic(path, WriteLAS(kvrs), TReplaceMode::KeepReplaced);
   } catch (const TarvoError& e) {
     host.ShowMessage("Файл LAS \"" + path + "\" не записан: " + e.what() + ".", {}, IHostServices::Icon::Error);
     return 1;

@@ -1,13 +1,10 @@
 #include "modules/las/las_import.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 
+#include "core/file_io.h"
 #include "core/host_services.h"
 #include "core/text_codec.h"
 #include "modules/las/las_module.h"
@@ -75,21 +72,7 @@ void ReportLeftOut(IHostServices& host, const std::string& path, const TLASFile&
 
 }  // namespace
 
-TLASFile ReadLASFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) throw FileError("не открывается: " + std::string(std::strerror(errno)));
-  // One read into a buffer of the file's size; a file that grows meanwhile is read on.
-  std::string bytes;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  bytes.resize(ec ? 0 : static_cast<size_t>(size));
-  size_t done = std::fread(bytes.data(), 1, bytes.size(), f.get());
-  bytes.resize(done);
-  char block[1 << 16];
-  while ((done = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.append(block, done);
-  if (std::ferror(f.get())) throw FileError("ошибка чтения: " + std::string(std::strerror(errno)));
-  return ReadLAS(bytes);
-}
+TLASFile ReadLASFile(const std::string& path) { return ReadLAS(ReadFile(path)); }
 
 void PushCurves(TKVRList& list, const TLASFile& file) {
   const std::vector<std::string> names = UniqueNames(file.curves);

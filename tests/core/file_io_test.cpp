@@ -1,9 +1,14 @@
 #include "core/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/kvr_list.h"
@@ -17,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempFolder;
+using testing::WriteBytes;
 using testing::WriteFault;
 
 // Files left in folder (recursively) whose name ends with the temporary suffix.
@@ -27,12 +33,108 @@ int TemporaryFiles(const fs::path& folder) {
   return n;
 }
 
+// Checks file permissions as an ordinary user would meet them while it lives, also in
+// a test run as root (whose file access ignores them otherwise).
+class WithoutPrivileges {
+ public:
+  WithoutPrivileges() {
+    if (::geteuid() == 0) ::setfsuid(65534);  // nobody
+  }
+  ~WithoutPrivileges() {
+    if (::geteuid() == 0) ::setfsuid(0);
+  }
+};
+
+// The readers of the layer over the files they meet: the bytes of a readable file as
+// they are, and for one that cannot be read the one message naming the path and cause.
+TEST(ReadFile, ReadsBytesOrReportsWhyNot) {
+  TempFolder dir;
+  ::chmod(dir.Path().c_str(), 0755);  // open to every user but for the locked file
+  WriteBytes(dir / "empty", "");
+  WriteBytes(dir / "marked", "\xEF\xBB\xBFline\r\n");
+  WriteBytes(dir / "locked", "secret");
+  ::chmod((dir / "locked").c_str(), 0);
+  std::string big(3 << 20, 'x');
+  big.back() = 'y';
+  WriteBytes(dir / "big", big);
+  struct Case {
+    const char* name;
+    std::string bytes;  // what is read, when it can be
+    int error;          // the cause reported otherwise
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"marked", "\xEF\xBB\xBFline\r\n", 0},  // a byte-order mark is part of the bytes
+      {"big", big, 0},
+      {"missing", "", ENOENT},
+      {"", "", EISDIR},  // the folder itself
+      {"locked", "", EACCES},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    const std::string expected =
+        "Cannot open file \"" + path + "\". " + (c.error != 0 ? std::strerror(c.error) : "");
+    WithoutPrivileges user;
+    try {
+      EXPECT_EQ(ReadFile(path), c.bytes) << path;
+      EXPECT_EQ(c.error, 0) << path << ": no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+    try {
+      TInputFile file(path);
+      EXPECT_EQ(file.Size(), std::optional<uint64_t>(c.bytes.size())) << path;
+      EXPECT_EQ(c.error, 0) << path << ": no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+  }
+  EXPECT_EQ(TInputFile("/dev/null").Size(), std::nullopt);  // a device: size not known ahead
+  EXPECT_EQ(ReadFile("/dev/null"), "");
+}
+
+TEST(TOutputFile, WritesInPiecesAndReportsFailures) {
+  TempFolder dir;
+  {
+    TOutputFile out(dir / "a.sql");
+    out.Write("head;");
+    out.Write("");
+    out.Write("tail;");
+    out.Close();
+  }
+  EXPECT_EQ(ReadBytes(dir / "a.sql"), "head;tail;");
+  try {
+    TOutputFile out(dir.Path().string());
+    ADD_FAILURE() << "a folder was opened for writing";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.what(), "Cannot create file \"" + dir.Path().string() + "\". " + std::strerror(EISDIR));
+  }
+  TOutputFile out(dir / "b.sql");
+  WriteFault fault(WriteFault::Kind::NoSpace);
+  try {
+    out.Write("x");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.what(), "Write error in file \"" + dir / "b.sql" + "\". " + std::strerror(ENOSPC));
+  }
+}
+
 TEST(WriteFileAtomic, WritesAllPartsInOrder) {
   TempFolder dir;
   WriteFileAtomic(dir / "a.bin", {"head", "", "tail"});
   EXPECT_EQ(ReadBytes(dir / "a.bin"), "headtail");
   EXPECT_EQ(TemporaryFiles(dir.Path()), 0);
   EXPECT_THROW(WriteFileAtomic(dir / "no/such/folder.bin", "x"), FileError);
+}
+
+TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFileWhenAsked) {
+  TempFolder dir;
+  const std::string path = dir / "a.las";
+  WriteFileAtomic(path, "old");
+  ::chmod(path.c_str(), 0600);
+  WriteFileAtomic(path, "new", TReplaceMode::KeepReplaced);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(path), "new");
 }
 
 // Every writer of the file layer, under every kind of write failure: the failure is

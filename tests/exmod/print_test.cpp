@@ -131,7 +131,7 @@ TEST_F(PrintTest, ReferenceMeasurementsPrintNothingWithoutMeasurementsAndNoRowsO
   list.FindByName("Etalons")->SetValues({{1, 1}, {2, 2}});
   ASSERT_EQ(0, Call(PrintEtalon));
   std::string printed = Printed();
-  EXPECT_NE(std::string::npos, printed.find(ToOem("ИЗМЕРЕНИЕ : ПОГРЕШНОСТЬ ") + "\r\n\x1bg\r\n\r\n\r\n"));
+  EXPECT_NE(std::string::npos, printed.find(Utf8ToCp866("ИЗМЕРЕНИЕ : ПОГРЕШНОСТЬ ") + "\r\n\x1bg\r\n\r\n\r\n"));
 }
 
 TEST_F(PrintTest, TitleTemplateLinesGoOutUnchanged) {
@@ -143,7 +143,7 @@ TEST_F(PrintTest, TitleTemplateLinesGoOutUnchanged) {
 
   WriteFile("zaglk.txt", "Шапка");
   ASSERT_EQ(0, Call(PrintZaglk));
-  EXPECT_EQ("\r\n\r\n\x1bg\r\n\x1bp1\r\n" + ToOem("Шапка") + "\r\n\x1bp0\r\n", Printed());
+  EXPECT_EQ("\r\n\r\n\x1bg\r\n\x1bp1\r\n" + Utf8ToCp866("Шапка") + "\r\n\x1bp0\r\n", Printed());
 
   fs::remove(AppPath("zaglk.txt"));
   ASSERT_EQ(0, Call(PrintZaglk));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/text_codec.h"
 #include "exmod/print_fixture.h"
 #include "modules/exmod/print_channel.h"
 #include "modules/exmod/titles.h"
@@ -31,7 +32,7 @@ const std::string kCrLf = "\r\n";
 
 class TitleTest : public testing::PrintTest {
  protected:
-  TitleTest() { WriteFile("zaglk.txt", ToOem("ООО Тарво, каротажная партия 5") + kCrLf); }
+  TitleTest() { WriteFile("zaglk.txt", Utf8ToCp866("ООО Тарво, каротажная партия 5") + kCrLf); }
 
   TKVR& Grad(const std::string& name, std::vector<TKVRPoint> points, const std::string& date) {
     TKVR& grad = Push(name, std::move(points));
@@ -116,9 +117,9 @@ TEST_F(TitleTest, InclinometrySheetLeavesTheLastMarkLineOpen) {
 }
 
 TEST_F(TitleTest, GraduationDateLines) {
-  const std::string outdated = ToOem("Устаревшая градуировка от: ");
-  const std::string current = ToOem("Градуировка от: ");
-  const std::string table = ToOem("Измеренное : Физическое");
+  const std::string outdated = Utf8ToCp866("Устаревшая градуировка от: ");
+  const std::string current = Utf8ToCp866("Градуировка от: ");
+  const std::string table = Utf8ToCp866("Измеренное : Физическое");
   struct Case {
     const char* karName;
     double firstY;
@@ -185,7 +186,7 @@ TEST_F(TitleTest, OptionalLinesFollowTheirConditions) {
     PushInit("Радиометрия");
     c.change();
     ASSERT_EQ(0, Call(c.fn)) << c.what;
-    EXPECT_EQ(c.printed, Printed().find(ToOem(c.line)) != std::string::npos) << c.what;
+    EXPECT_EQ(c.printed, Printed().find(Utf8ToCp866(c.line)) != std::string::npos) << c.what;
   }
 }
 
@@ -205,13 +206,13 @@ TEST_F(TitleTest, AnomalousZoneSpeedFollowsTheChannelThreeOffset) {
   std::string printed = Printed();
   // (8 + 9 + ... + 99) / (92 + 1)
   EXPECT_NE(std::string::npos,
-            printed.find(ToOem("Средняя скорость каротажа в аномальных зонах: 52.92 М./Час")));
-  EXPECT_NE(std::string::npos, printed.find(ToOem("CPM 3 канала ПС:1.80")));
+            printed.find(Utf8ToCp866("Средняя скорость каротажа в аномальных зонах: 52.92 М./Час")));
+  EXPECT_NE(std::string::npos, printed.find(Utf8ToCp866("CPM 3 канала ПС:1.80")));
 
   // Two speed points are too few for a mean.
   list.FindByName("SPEED")->SetValues({{1, 5}, {2, 7}});
   ASSERT_EQ(0, Call(PrintTitle));
-  EXPECT_NE(std::string::npos, Printed().find(ToOem("Средняя скорость каротажа: 0.00 М./Час")));
+  EXPECT_NE(std::string::npos, Printed().find(Utf8ToCp866("Средняя скорость каротажа: 0.00 М./Час")));
 }
 
 TEST_F(TitleTest, WithoutMarksTheCaptionsStillFollowEachOther) {
@@ -219,9 +220,9 @@ TEST_F(TitleTest, WithoutMarksTheCaptionsStillFollowEachOther) {
   PushInit("Радиометрия");
   list.Delete(list.IndexOf(list.FindByName("RDM")));
   ASSERT_EQ(0, Call(PrintInklTitle));
-  std::string tail = ToOem("Количество отбитых меток: 0") + kCrLf + ToOem(" \"Отбитые\" метки:") + kCrLf +
-                     kCrLf + kCrLf + ToOem("Расстояние между метками:") + kCrLf + kCrLf + kCrLf +
-                     ToOem("Откорректированные метки:") + kCrLf;
+  std::string tail = Utf8ToCp866("Количество отбитых меток: 0") + kCrLf + Utf8ToCp866(" \"Отбитые\" метки:") + kCrLf +
+                     kCrLf + kCrLf + Utf8ToCp866("Расстояние между метками:") + kCrLf + kCrLf + kCrLf +
+                     Utf8ToCp866("Откорректированные метки:") + kCrLf;
   std::string printed = Printed();
   ASSERT_GE(printed.size(), tail.size());
   EXPECT_EQ(tail, printed.substr(printed.size() - tail.size()));
