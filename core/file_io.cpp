@@ -32,15 +32,24 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Best effort: some file systems refuse to flush folders.
 void SyncFolderOf(const std::filesystem::path& file) {
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: some file systems refuse to flush folders
-  ::close(fd);
+  try {
+    SyncFolder(file.has_parent_path() ? file.parent_path().string() : std::string("."));
+  } catch (const FileError&) {
+  }
 }
 
 }  // namespace
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const bool ok = ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok) throw FileError(FileError::Operation::FlushFolder, folder, err);
+}
 
 TInputFile::TInputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
   if (!file_) throw FileError(FileError::Operation::Open, path, errno);

@@ -72,6 +72,11 @@ class KVRCORE_EXPORT TOutputFile {
   int fd_ = -1;
 };
 
+// Flushes a folder's entries (files created or renamed into it) to the disk. A folder
+// that cannot be opened is left alone; throws FileError (Operation::FlushFolder) when
+// the system refuses the flush.
+KVRCORE_EXPORT void SyncFolder(const std::string& folder);
+
 // The permissions WriteFileAtomic gives the new file.
 enum class TReplaceMode {
   Default,       // 0644 before the umask

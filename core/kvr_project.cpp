@@ -1,18 +1,14 @@
 // The project folder of the working list: "kvrcount" (the number of KVRs, one CR LF
 // line) and one file per KVR named after its index (0.kvr, 1.kvr, ...).
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/host_services.h"
 #include "core/kvr_list.h"
 #include "core/number_text.h"
@@ -51,16 +47,6 @@ void Rename(const fs::path& from, const fs::path& to) {
   if (ec) throw FileError("Cannot rename \"" + from.string() + "\" to \"" + to.string() + "\". " + ec.message());
 }
 
-// Flushes a folder's entries (the renames into it) to the disk.
-void SyncFolder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  const bool ok = fsync(fd) == 0;
-  const int err = errno;
-  close(fd);
-  if (!ok) throw FileError("Cannot flush folder \"" + folder.string() + "\". " + std::strerror(err));
-}
-
 std::string Trimmed(std::string s) {
   const size_t first = s.find_first_not_of(" \t");
   const size_t last = s.find_last_not_of(" \t");
@@ -96,7 +82,7 @@ void SwapIn(const fs::path& staging, const fs::path& folder, const fs::path& bac
       replaced.push_back(name);
       Rename(staging / name, folder / name);
     }
-    SyncFolder(folder);
+    SyncFolder(folder.string());
   } catch (...) {
     for (const std::string& name : replaced) {
       if (fs::exists(backup / name, ec)) fs::rename(backup / name, folder / name, ec);
