@@ -18,6 +18,9 @@
 
 namespace tarvo {
 
+// True iff path names an existing regular file (or a link to one); never throws.
+KVRCORE_EXPORT bool FileExists(const std::string& path);
+
 // A file open for reading its bytes in order through a stdio stream, closed when the
 // object goes (or handed over with Release).
 class KVRCORE_EXPORT TInputFile {

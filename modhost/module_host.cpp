@@ -5,21 +5,15 @@
 #include <link.h>
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/app_paths.h"
+#include "core/file_io.h"
 #include "core/kvr_list.h"
 #include "core/module_abi.h"
 
 namespace tarvo {
 
 namespace {
-
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
-}
 
 std::string LoaderMessage() {
   const char* text = dlerror();
@@ -86,7 +80,7 @@ TModuleCallResult TModuleHost::Call(TKVRList& list, const std::string& modulePat
   void* function = FindLoaded(functionName);
   if (!function) {
     const std::string fullPath = AppPath(appFolder_, modulePath);
-    if (!IsFile(fullPath)) return Failure(TModuleCallStatus::FileNotFound, fullPath);
+    if (!FileExists(fullPath)) return Failure(TModuleCallStatus::FileNotFound, fullPath);
     dlerror();
     TLibrary library(dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!library.get()) {

@@ -1,13 +1,9 @@
 #include "modules/exmod/app_files.h"
 
-#include <filesystem>
-
 #include "core/app_paths.h"
 #include "core/errors.h"
 
 namespace tarvo::exmod {
-
-namespace fs = std::filesystem;
 
 std::string AppFolder(const TKVRList& list) {
   std::string program = list.Application ? list.Application->ProgramPath() : CurrentProgramPath();
@@ -27,11 +23,6 @@ std::string ReportPath(const TKVRList& list) {
 IHostServices& Host(const TKVRList& list) {
   if (list.Application == nullptr) throw TarvoError("The working list has no host services");
   return *list.Application;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
 }
 
 }  // namespace tarvo::exmod

@@ -24,7 +24,5 @@ std::string ReportPath(const TKVRList& list);
 // The host services of the list; throws TarvoError when the list has none.
 IHostServices& Host(const TKVRList& list);
 
-// True iff path names an existing regular file (not a folder).
-bool FileExists(const std::string& path);
 
 }  // namespace tarvo::exmod

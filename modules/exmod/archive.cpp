@@ -16,6 +16,7 @@
 #include "core/text_codec.h"
 #include "modules/exmod/app_files.h"
 #include "modules/exmod/attributes.h"
+#include "modules/exmod/text_files.h"
 
 extern char** environ;
 
@@ -137,22 +138,10 @@ int32_t ExpandReports(TKVRList& list) {
 
 namespace {
 
-// The lines of a file as bytes (CR LF or LF ends, a last line without an end kept);
-// none when the file does not exist.
+// The lines of a file as bytes (see SplitAtLineFeeds); none when the file does not exist.
 std::vector<std::string> ReadLinesOrNone(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!FileExists(path)) return lines;
-  const std::string bytes = ReadFile(path);
-  std::string_view rest(bytes);
-  while (!rest.empty()) {
-    size_t nl = rest.find('\n');
-    std::string_view line = rest.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (nl == std::string_view::npos) break;
-    rest.remove_prefix(nl + 1);
-  }
-  return lines;
+  if (!FileExists(path)) return {};
+  return SplitAtLineFeeds(ReadFile(path));
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

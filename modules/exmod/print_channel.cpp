@@ -13,6 +13,7 @@
 #include "core/text_codec.h"
 #include "modules/exmod/app_files.h"
 #include "modules/exmod/numbers_dates.h"
+#include "modules/exmod/text_files.h"
 
 namespace tarvo::exmod {
 
@@ -35,19 +36,6 @@ bool HasNonAscii(std::string_view bytes) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    size_t nl = bytes.find('\n');
-    std::string_view line = bytes.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (nl == std::string_view::npos) break;
-    bytes.remove_prefix(nl + 1);
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::vector<std::string> ReadTemplateLines(const std::string& path) {
@@ -57,7 +45,7 @@ std::vector<std::string> ReadTemplateLines(const std::string& path) {
   // one edited here in UTF-8 is turned into that code page.
   bool utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
   if (utf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<std::string> lines = SplitAtLineFeeds(bytes);
   if (utf8)
     for (std::string& line : lines) line = Utf8ToCp866(line);
   return lines;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/file_io.h"
 #include "core/host_services.h"
 #include "modules/exmod/app_files.h"
 #include "modules/exmod/text_files.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/file_io.h"
 #include "modules/exmod/app_files.h"
 #include "modules/exmod/attributes.h"
 #include "modules/exmod/numbers_dates.h"

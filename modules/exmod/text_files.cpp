@@ -1,5 +1,6 @@
 #include "modules/exmod/text_files.h"
 
+#include "core/file_io.h"
 #include "core/text_codec.h"
 #include "modules/exmod/app_files.h"
 
@@ -12,6 +13,19 @@ std::vector<std::string> ReadLinesIfExists(const std::string& path) {
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
   WriteTextLines(path, lines, false);
+}
+
+std::vector<std::string> SplitAtLineFeeds(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const size_t nl = bytes.find('\n');
+    std::string_view line = bytes.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (nl == std::string_view::npos) break;
+    bytes.remove_prefix(nl + 1);
+  }
+  return lines;
 }
 
 std::vector<std::string> ReadReportLines(const std::string& path) {

@@ -3,9 +3,15 @@
 // Text files and reports the exchange module reads and writes.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo::exmod {
+
+// Splits bytes at LF (CR LF or LF ends a line; a last line without an end is kept). A
+// lone CR stays inside its line: printer templates and stored reports pass through with
+// their bytes, and a printer reads a lone CR as a return to the line's start.
+std::vector<std::string> SplitAtLineFeeds(std::string_view bytes);
 
 // The lines of a text file (UTF-8 or Windows-1251, CR LF or LF) as UTF-8; an empty
 // list when the file does not exist. Throws FileError when it exists but cannot be read.
