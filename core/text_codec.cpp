@@ -253,9 +253,6 @@ namespace {
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 }  // namespace
 
-size_t Utf8Length(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), StartsCharacter));
-}
 
 size_t Utf8Offset(std::string_view utf8, size_t count) {
   size_t seen = 0;

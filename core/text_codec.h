@@ -33,8 +33,13 @@ KVRCORE_EXPORT bool SameText(std::string_view a, std::string_view b);
 // True when the bytes are well-formed UTF-8.
 KVRCORE_EXPORT bool IsValidUtf8(std::string_view bytes);
 // The characters of a UTF-8 text: its bytes that do not continue a character, so a
-// malformed sequence counts by its lead bytes and never makes the count fail.
-KVRCORE_EXPORT size_t Utf8Length(std::string_view utf8);
+// malformed sequence counts by its lead bytes and never makes the count fail. Inline:
+// report columns call it once per number.
+inline size_t Utf8Length(std::string_view utf8) {
+  size_t count = 0;
+  for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
 // The byte offset at which character number count (from 0, counted as Utf8Length
 // does) begins; utf8.size() when the text holds no more than count characters.
 // utf8.substr(0, Utf8Offset(utf8, n)) is the text cut to n characters.
