@@ -16,6 +16,7 @@ std::string FileErrorText(FileError::Operation operation, const std::string& pat
     case FileError::Operation::Create: head = "Cannot create file \""; break;
     case FileError::Operation::Read: head = "Read error in file \""; break;
     case FileError::Operation::Write: head = "Write error in file \""; break;
+    case FileError::Operation::CreateFolder: head = "Cannot create folder \""; break;
     case FileError::Operation::FlushFolder: head = "Cannot flush folder \""; break;
   }
   return head + path + "\". " + std::strerror(error);

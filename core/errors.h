@@ -27,10 +27,11 @@ class KVRCORE_EXPORT FileError : public TarvoError {
   using TarvoError::TarvoError;
 
   // What was being done to the file.
-  enum class Operation { Open, Create, Read, Write, FlushFolder };
+  enum class Operation { Open, Create, Read, Write, CreateFolder, FlushFolder };
   // The one message format of failed file operations, with strerror(error) as the cause:
   //   Cannot open file "<path>". <cause>      Cannot create file "<path>". <cause>
   //   Read error in file "<path>". <cause>    Write error in file "<path>". <cause>
+  //   Cannot create folder "<path>". <cause>  Cannot flush folder "<path>". <cause>
   FileError(Operation operation, const std::string& path, int error);
 };
 

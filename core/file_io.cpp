@@ -47,6 +47,13 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+void CreateFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw FileError(FileError::Operation::CreateFolder, folder, ec.value());
+  if (!std::filesystem::is_directory(folder, ec)) throw FileError(FileError::Operation::CreateFolder, folder, ENOTDIR);
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

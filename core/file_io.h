@@ -75,6 +75,10 @@ class KVRCORE_EXPORT TOutputFile {
   int fd_ = -1;
 };
 
+// Creates folder and the folders above it that are missing; a folder already there is
+// fine. Throws FileError (Operation::CreateFolder) naming folder and the cause.
+KVRCORE_EXPORT void CreateFolder(const std::string& folder);
+
 // Flushes a folder's entries (files created or renamed into it) to the disk. A folder
 // that cannot be opened is left alone; throws FileError (Operation::FlushFolder) when
 // the system refuses the flush.

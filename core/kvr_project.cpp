@@ -138,8 +138,7 @@ void TKVRList::SaveProject() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   fs::remove_all(staging, ec);  // left over from an interrupted save
-  if (!fs::create_directory(staging, ec))
-    throw FileError("Cannot create folder \"" + staging.string() + "\". " + ec.message());
+  CreateFolder(staging.string());
 
   // Every file is written and flushed aside first; the count comes last, as it makes
   // the files a project.

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 
 #include "core/app_paths.h"
 #include "core/date_time.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/format_pattern.h"
 #include "core/number_text.h"
 #include "modules/exmod/app_files.h"
@@ -234,10 +234,7 @@ std::string ProtocolPath(const TKVRList& list) {
 int32_t SaveProtokol(TKVRList& list) {
   const std::vector<std::string> lines = BuildProtocol(list);
   try {
-    const std::string folder = LogsFolder(list);
-    std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
-    if (ec) throw FileError("Cannot create folder \"" + folder + "\": " + ec.message());
+    CreateFolder(LogsFolder(list));
     WriteLines(ProtocolPath(list), lines);
   } catch (const std::exception& e) {
     Host(list).ShowMessage(std::string("Протокол каротажа не сохранён: ") + e.what(), {},

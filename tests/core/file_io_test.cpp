@@ -119,6 +119,22 @@ TEST(TOutputFile, WritesInPiecesAndReportsFailures) {
   }
 }
 
+TEST(CreateFolder, MakesMissingParentsAndNamesTheFolderItCannotMake) {
+  TempFolder dir;
+  CreateFolder(dir / "a/b/c");
+  CreateFolder(dir / "a/b/c");  // already there
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "a/b/c"));
+  WriteBytes(dir / "plain", "x");
+  for (const std::string folder : {dir / "plain", dir / "plain/sub"}) {
+    try {
+      CreateFolder(folder);
+      ADD_FAILURE() << folder << " was made";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create folder \"" + folder + "\". ")) << e.what();
+    }
+  }
+}
+
 TEST(WriteFileAtomic, WritesAllPartsInOrder) {
   TempFolder dir;
   WriteFileAtomic(dir / "a.bin", {"head", "", "tail"});
