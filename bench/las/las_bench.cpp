@@ -14,29 +14,11 @@
 #include "core/kvr_list.h"
 #include "modules/las/las_exports.h"
 #include "modules/las/las_import.h"
+#include "support/bench_host.h"
 
 namespace {
 
 using namespace tarvo;
-
-// Answers every file dialog with one path; everything else is silent.
-class BenchHost : public IHostServices {
- public:
-  explicit BenchHost(std::string file) : file_(std::move(file)) {}
-  void ShowMessage(const std::string&, const std::string&, Icon) override {}
-  Answer Ask(const std::string&, const std::string&, Icon, Buttons, Answer a) override { return a; }
-  bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-  bool ChooseOpenFile(const FileDialog&, std::string& path) override { path = file_; return true; }
-  bool ChooseSaveFile(const FileDialog&, std::string& path) override { path = file_; return true; }
-  bool ChooseFolder(const std::string&, std::string&) override { return false; }
-  void SetStatusText(const std::string&) override {}
-  void RefreshList() override {}
-  std::string ProgramPath() const override { return "/tmp/TarvoKVR"; }
-  void PostDataMessage(uint32_t, intptr_t, intptr_t) override {}
-
- private:
-  std::string file_;
-};
 
 constexpr int kHeaderLines = 23;  // lines before the first data row, for numpy's skiprows
 
@@ -80,7 +62,7 @@ const TLogFile& Log() {
 const std::string& LogFile() { return Log().Path(); }
 
 void BM_ImportLAS(benchmark::State& state) {
-  BenchHost host(LogFile());
+  BenchHost host("/tmp/TarvoKVR", LogFile());
   for (auto _ : state) {
     TKVRList list("");
     list.Application = &host;
@@ -117,11 +99,11 @@ void BM_NumpyLoadtxt(benchmark::State& state) {
 BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_ExportLAS(benchmark::State& state) {
-  BenchHost in(LogFile());
+  BenchHost in("/tmp/TarvoKVR", LogFile());
   TKVRList list("");
   list.Application = &in;
   if (AFImportLAS(&list) != 0) state.SkipWithError("import failed");
-  BenchHost out(Log().Beside("out.las"));
+  BenchHost out("/tmp/TarvoKVR", Log().Beside("out.las"));
   list.Application = &out;
   for (auto _ : state)
     if (AFExportLAS(&list) != 0) state.SkipWithError("export failed");

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include "support/fake_host.h"
 
 namespace tarvo::fuzz {
 
@@ -46,6 +49,21 @@ std::string CleanScratchFolder(const std::string& name) {
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
   return folder.string();
+}
+
+TKVRList& ListImporting(const std::string& name, const uint8_t* data, size_t size) {
+  static testing::FakeHost host(ScratchFolder() + "/TarvoKVR");
+  static TKVRList list(ScratchFolder() + "/Projects/");
+  list.Application = &host;
+  list.Clear();
+  host.shown.clear();
+  host.files.push_back(WriteScratchFile(name, data, size));
+  return list;
+}
+
+void AbortUnlessFinite(const TKVR& kvr) {
+  for (int32_t i = 0; i < kvr.Count(); ++i)
+    if (!std::isfinite(kvr.Point(i).x) || !std::isfinite(kvr.Point(i).y)) std::abort();
 }
 
 }  // namespace tarvo::fuzz

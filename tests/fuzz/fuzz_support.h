@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/kvr_list.h"
+
 namespace tarvo::fuzz {
 
 // The scratch folder of this process, created on first use; ends without '/'.
@@ -19,6 +21,13 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 
 // An empty subfolder of the scratch folder (emptied when it exists).
 std::string CleanScratchFolder(const std::string& name);
+
+// The working list of an import target, emptied, with host services whose file dialog
+// answers with the input written to ScratchFolder()/name. The same list every call.
+TKVRList& ListImporting(const std::string& name, const uint8_t* data, size_t size);
+
+// Aborts (a finding) when a point of kvr is not finite.
+void AbortUnlessFinite(const TKVR& kvr);
 
 }  // namespace tarvo::fuzz
 
