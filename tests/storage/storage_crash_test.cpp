@@ -84,30 +84,12 @@ class StorageCrashTest : public ::testing::Test {
     const std::string id = storage_.SelectValue("SELECT CONNECTION_ID()");
     TKVRStorage probe;
     if (!Connect(probe)) return "probe: " + probe.LastConnectError();
-    std::atomic<bool> done = false;
     std::atomic<bool> killed = false;
-    std::thread watcher([&] {
-      const std::string sql = "SELECT IFNULL(LEFT(INFO, " + std::to_string(prefix.size()) +
-                              "), '') FROM information_schema.PROCESSLIST WHERE ID=" + id;
-      try {
-        while (!done) {
-          if (probe.SelectValue(sql) == prefix) {
-            server_.Kill();
-            killed = true;
-            return;
-          }
-        }
-      } catch (...) {
-      }
-    });
-    std::string error;
-    try {
-      action();
-    } catch (const StorageError& e) {
-      error = e.what();
-    }
-    done = true;
-    watcher.join();
+    const auto kill = [&] {
+      server_.Kill();
+      killed = true;
+    };
+    const std::string error = RunWatching(probe, id, prefix, kill, action);
     EXPECT_TRUE(killed) << "the server was not killed during " << prefix;
     EXPECT_TRUE(server_.Start()) << "the server did not come back";
     return error;

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+
+#include "storage/storage_error.h"
 
 namespace tarvo::testing {
 
@@ -61,6 +65,33 @@ std::vector<std::string> StorageTest::Children(int32_t id) {
                                   " ORDER BY id");
   for (size_t i = 0; i < r.RowCount(); ++i) names.push_back(r.Value(i, "kvrname"));
   return names;
+}
+
+std::string RunWatching(TKVRStorage& probe, const std::string& id, const std::string& prefix,
+                        const std::function<void()>& hit, const std::function<void()>& action) {
+  std::atomic<bool> done = false;
+  std::thread watcher([&] {
+    const std::string sql = "SELECT IFNULL(LEFT(INFO, " + std::to_string(prefix.size()) +
+                            "), '') FROM information_schema.PROCESSLIST WHERE ID=" + id;
+    try {
+      while (!done) {
+        if (probe.SelectValue(sql) == prefix) {
+          hit();
+          return;
+        }
+      }
+    } catch (...) {
+    }
+  });
+  std::string error;
+  try {
+    action();
+  } catch (const StorageError& e) {
+    error = e.what();
+  }
+  done = true;
+  watcher.join();
+  return error;
 }
 
 }  // namespace tarvo::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/kvr_list.h"
@@ -25,6 +26,13 @@ std::string TestDatabaseName(const std::string& suffix = "");
 
 // Connects storage to the test server and database db; a failure fails the test.
 ::testing::AssertionResult ConnectTestStorage(TKVRStorage& storage, const std::string& db);
+
+// Runs action while probe (another connection) watches the server's process list: as
+// soon as connection id runs a statement beginning with prefix, hit is called once.
+// A probe that loses its server ends the watch. Returns the text of the StorageError
+// action raised, empty when it raised none.
+std::string RunWatching(TKVRStorage& probe, const std::string& id, const std::string& prefix,
+                        const std::function<void()>& hit, const std::function<void()>& action);
 
 class StorageTest : public ::testing::Test {
  protected:

@@ -1,10 +1,8 @@
 // A connection lost between and during operations.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "storage/storage_fixture.h"
 
@@ -27,26 +25,8 @@ class StorageReconnectTest : public StorageTest {
     for (int attempt = 0; attempt < 5; ++attempt) {
       before();
       const std::string id = ConnectionId();
-      std::atomic<bool> done = false;
-      std::thread watcher([&] {
-        const std::string probe =
-            "SELECT IFNULL(LEFT(INFO, " + std::to_string(prefix.size()) +
-            "), '') FROM information_schema.PROCESSLIST WHERE ID=" + id;
-        while (!done) {
-          if (killer_.SelectValue(probe) == prefix) {
-            killer_.Execute({"KILL CONNECTION " + id});
-            return;
-          }
-        }
-      });
-      std::string error;
-      try {
-        action();
-      } catch (const StorageError& e) {
-        error = e.what();
-      }
-      done = true;
-      watcher.join();
+      const std::string error =
+          RunWatching(killer_, id, prefix, [&] { killer_.Execute({"KILL CONNECTION " + id}); }, action);
       if (!error.empty()) return error;
     }
     ADD_FAILURE() << "the link was never cut during " << prefix;
