@@ -93,7 +93,7 @@ void TVisualKVRStorage::LoadSelected() {
   for (int i = 0; i < view_.ItemCount(); ++i)
     if (view_.Selected(i) && view_.Item(i).ImageIndex == kKVRImage)
       paths.push_back(currentPath_ + view_.Item(i).Caption);
-  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  std::sort(paths.begin(), paths.end(), NameLess);
   for (const std::string& path : paths) run_("ILoadSTKVR", {path});
 }
 
